@@ -1,0 +1,42 @@
+#include "support/TestSupport.h"
+
+#include "core/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ulvar::test {
+
+QString testDataPath(const QString& relative) {
+    QString base = qEnvironmentVariable("ULVAR_TESTDATA_DIR");
+    if (base.isEmpty()) base = QStringLiteral(ULVAR_TESTDATA_DIR);
+    const QString path = QDir(base).filePath(relative);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+bool underCi() {
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (QString& l : lines)
+        if (l.endsWith(u'\r')) l.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+TempFolders::TempFolders() {
+    AppPaths::setStorageFolder(storage_.path());
+    AppPaths::setDocumentsFolder(documents_.path());
+}
+
+TempFolders::~TempFolders() {
+    AppPaths::setStorageFolder(QString());
+    AppPaths::setDocumentsFolder(QString());
+}
+
+}  // namespace ulvar::test

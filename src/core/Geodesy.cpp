@@ -60,7 +60,8 @@ double CoordinateSystemUtils::getAngle(const Coordinate& p1, const Coordinate& p
     const double dx = distanceBetweenTwoLonInNMI(p1, p2);
     if (p2.lat >= p1.lat) return std::acos(clampUnit(dx / c)) * RAD_TO_DEG;
     if (dx <= 0) return std::acos(clampUnit(std::fabs(dx) / c)) * RAD_TO_DEG + 180.0;
-    return std::asin(clampUnit(dx / c)) * RAD_TO_DEG + 270.0;
+    const double a = std::asin(clampUnit(dx / c)) * RAD_TO_DEG + 270.0;
+    return a >= 360.0 ? a - 360.0 : a;
 }
 
 bool GeneralUtils::stringToBoolean(const QString& text) {

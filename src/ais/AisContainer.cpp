@@ -1,0 +1,266 @@
+#include "ais/AisContainer.h"
+
+#include "ais/AisEvents.h"
+#include "core/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ulvar {
+
+namespace {
+std::unique_ptr<AisContainer>& slot() {
+    static std::unique_ptr<AisContainer> s;
+    return s;
+}
+
+constexpr double DEG = std::numbers::pi / 180.0;
+
+double roundThousandth(double v) {
+    return std::floor(v * 1000.0 + 0.5) / 1000.0;
+}
+
+// Velocity (north, east) in knots from a speed and a direction. At rest the
+// direction does not matter, so a vessel lying still with no course still counts.
+bool velocity(double speed, double direction, double& vn, double& ve) {
+    if (std::isnan(speed)) return false;
+    if (speed == 0) {
+        vn = ve = 0;
+        return true;
+    }
+    if (std::isnan(direction)) return false;
+    vn = speed * std::cos(direction * DEG);
+    ve = speed * std::sin(direction * DEG);
+    return true;
+}
+
+bool validPosition(double lat, double lon) {
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 &&
+           std::fabs(lon) <= 180;
+}
+}  // namespace
+
+AisContainer& AisContainer::instance() {
+    auto& s = slot();
+    if (!s) s.reset(new AisContainer());
+    return *s;
+}
+
+void AisContainer::resetForTests() {
+    slot().reset(new AisContainer());
+}
+
+AisContainer::AisContainer() {
+    ownShip_.addEventListener(OwnShip::HEADING_CHANGED, [this](Event&) {
+        recalculateAllDistance();
+        dispatchEventWith(OWN_SHIP_HEADING_CHANGED);
+    });
+    ownShip_.addEventListener(OwnShip::COORDINATE_CHANGED,
+                              [this](Event&) { recalculateAllDistance(); });
+    ownShip_.addEventListener(OwnShip::SPEED_CHANGED, [this](Event&) { recalculateAllDistance(); });
+    ownShip_.addEventListener(OwnShip::COURSE_CHANGED,
+                              [this](Event&) { recalculateAllDistance(); });
+    ownShip_.addEventListener(OwnShip::TIMESTAMP_CHANGED,
+                              [this](Event&) { ownShipTimestampChanged(); });
+}
+
+AisContainer::~AisContainer() = default;
+
+std::shared_ptr<Vessel> AisContainer::getVessel(const QString& mmsi, bool forMessage5) {
+    const auto it = container_.constFind(mmsi);
+    if (it != container_.cend()) return it.value();
+    if (forMessage5) return nullptr;
+    return std::make_shared<Vessel>(mmsi);
+}
+
+std::shared_ptr<SarAircraft> AisContainer::getSarAircraft(const QString& mmsi, bool forMessage5) {
+    const auto it = container_.constFind(mmsi);
+    if (it != container_.cend()) return std::dynamic_pointer_cast<SarAircraft>(it.value());
+    if (forMessage5) return nullptr;
+    return std::make_shared<SarAircraft>(mmsi);
+}
+
+void AisContainer::dispatchShipChanged(const std::shared_ptr<Vessel>& ship) {
+    ShipChangeEvent ev(ship);
+    dispatchEvent(ev);
+}
+
+void AisContainer::takeOutOfOrder(const QString& mmsi) {
+    const auto it = std::find(shipInOrderedList_.begin(), shipInOrderedList_.end(), mmsi);
+    if (it != shipInOrderedList_.end()) shipInOrderedList_.erase(it);
+}
+
+void AisContainer::addShip(const std::shared_ptr<Vessel>& ship) {
+    if (!ship) return;
+    ship->registrationTimestamp = ownShip_.timestamp();
+    // A report brings an aged target back to life.
+    ship->shipStatus = Vessel::SHIP_ACTIVE;
+    computeOwnShipValues(*ship);
+    if (ship->mmsi.isNull()) return;
+    if (container_.contains(ship->mmsi)) takeOutOfOrder(ship->mmsi);
+    shipInOrderedList_.push_back(ship->mmsi);
+    container_.insert(ship->mmsi, ship);
+    dispatchShipChanged(ship);
+}
+
+void AisContainer::updateShipDetails(const QString& mmsi) {
+    const auto it = container_.constFind(mmsi);
+    if (it == container_.cend()) return;
+    const std::shared_ptr<Vessel> ship = it.value();
+    dispatchShipChanged(ship);
+}
+
+void AisContainer::computeOwnShipValues(Vessel& ship) {
+    const auto& own = ownShip_.coordinate();
+    if (!own) return;
+    if (!ship.hasPosition()) {
+        // A target without a position has no place relative to us.
+        ship.distanceFromOwnShip = ship.lonDistFromOwnShip = ship.angleFromOwnShip = Vessel::NaN;
+        ship.bearing = ship.closesPointOfApproach = ship.timeToClosesPointOfApproach = Vessel::NaN;
+        return;
+    }
+    const Coordinate target{ship.lat, ship.lon};
+    const double d = CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(*own, target);
+    ship.distanceFromOwnShip = d;
+    ship.lonDistFromOwnShip = CoordinateSystemUtils::distanceBetweenTwoLonInNMI(*own, target);
+    ship.angleFromOwnShip = CoordinateSystemUtils::getAngle(*own, target, d);
+    double b = 450.0 - ship.angleFromOwnShip;
+    b -= 360.0 * std::floor(b / 360.0);
+    ship.bearing = b;
+
+    const double n = d * std::cos(b * DEG);
+    const double e = d * std::sin(b * DEG);
+    // The own ship moves along its heading, or its course when no heading is known.
+    const double ownDirection =
+        std::isnan(ownShip_.heading()) ? ownShip_.course() : ownShip_.heading();
+    const double targetDirection =
+        std::isnan(ship.courseOverGround) ? ship.trueHeading : ship.courseOverGround;
+    double tn = 0, te = 0, on = 0, oe = 0;
+    if (!velocity(ship.speedOverGround, targetDirection, tn, te) ||
+        !velocity(ownShip_.speed(), ownDirection, on, oe)) {
+        ship.closesPointOfApproach = ship.timeToClosesPointOfApproach = Vessel::NaN;
+        return;
+    }
+    const double vn = tn - on;
+    const double ve = te - oe;
+    const double D = n * vn + e * ve;
+    const double V = vn * vn + ve * ve;
+    if (V == 0) {
+        ship.closesPointOfApproach = ship.timeToClosesPointOfApproach = Vessel::NaN;
+        return;
+    }
+    const double squared = d * d - D * D / V;
+    const double cpa = roundThousandth(squared > 0 ? std::sqrt(squared) : 0.0);
+    const double tcpa = roundThousandth(60.0 * (-D / V));
+    ship.closesPointOfApproach = cpa;
+    ship.timeToClosesPointOfApproach = tcpa;
+    // A collision course (CPA 0) counts; a target that is already past does not.
+    if (cpa >= 0 && cpa < minCpa_ && tcpa >= 0 && tcpa < CPTA_LIMIT) minCpa_ = cpa;
+}
+
+void AisContainer::recalculateAllDistance() {
+    minCpa_ = NO_CPA;
+    const std::vector<QString> order = shipInOrderedList_;
+    for (const QString& mmsi : order) {
+        const auto it = container_.constFind(mmsi);
+        if (it == container_.cend()) continue;
+        const std::shared_ptr<Vessel> ship = it.value();
+        computeOwnShipValues(*ship);
+        dispatchShipChanged(ship);
+    }
+    dispatchEventWith(ALL_SHIP_DATA_CHANGED);
+    dispatchEventWith(MIN_CPA_CHANGED);
+}
+
+void AisContainer::setCpaLimit(double limit) {
+    const double whole = std::trunc(limit);
+    if (!(whole >= 0) || whole > 4294967295.0) return;
+    const auto v = static_cast<std::uint32_t>(whole);
+    if (v == cpaLimit_) return;
+    cpaLimit_ = v;
+    const std::vector<QString> order = shipInOrderedList_;
+    for (const QString& mmsi : order) {
+        const auto it = container_.constFind(mmsi);
+        if (it != container_.cend()) dispatchShipChanged(it.value());
+    }
+    dispatchEventWith(CPA_LIMIT_CHANGED);
+}
+
+void AisContainer::setSelectedShipMMSI(const std::optional<QString>& mmsi) {
+    selectedShipMMSI_ = mmsi;
+    AisVesselSelected ev(mmsi);
+    dispatchEvent(ev);
+}
+
+void AisContainer::removeShip(const QString& mmsi) {
+    ShipRemovedEvent ev(mmsi);
+    dispatchEvent(ev);
+    container_.remove(mmsi);
+    takeOutOfOrder(mmsi);
+}
+
+void AisContainer::deleteAllShip() {
+    dispatchEventWith(REMOVE_ALL_SHIP);
+    container_.clear();
+    shipInOrderedList_.clear();
+}
+
+void AisContainer::ownShipTimestampChanged() {
+    const double now = ownShip_.timestamp();
+    bool removed = false;
+    std::size_t i = 0;
+    while (i < shipInOrderedList_.size()) {
+        const QString mmsi = shipInOrderedList_[i];
+        const auto it = container_.constFind(mmsi);
+        if (it == container_.cend()) {
+            shipInOrderedList_.erase(shipInOrderedList_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const std::shared_ptr<Vessel> ship = it.value();
+        const double age = now - ship->registrationTimestamp;
+        if (age > OUTDATED_AFTER_MS) {
+            ship->shipStatus = Vessel::SHIP_OUTDATED;
+            dispatchShipChanged(ship);
+            if (selectedShipMMSI_ && *selectedShipMMSI_ == mmsi) setSelectedShipMMSI(std::nullopt);
+            container_.remove(mmsi);
+            takeOutOfOrder(mmsi);
+            removed = true;
+        } else if (age > INACTIVE_AFTER_MS) {
+            ship->shipStatus = Vessel::SHIP_INACTIVE;
+            dispatchShipChanged(ship);
+            ++i;
+        } else {
+            break;
+        }
+    }
+    // A target that left may have held the smallest CPA.
+    if (removed) recalculateAllDistance();
+}
+
+void AisContainer::stampReport() {
+    ownShip_.setTimestamp(static_cast<double>(Clock::now()));
+}
+
+void AisContainer::noteOwnStationReport() {
+    lastOwnStationMs_ = Clock::now();
+}
+
+bool AisContainer::ownStationActive() const {
+    return lastOwnStationMs_ && Clock::now() - *lastOwnStationMs_ <= OWN_STATION_VALID_MS;
+}
+
+void AisContainer::updateOwnShipFromGps(double lat, double lon, double sogKnots, double cogDeg) {
+    stampReport();
+    if (ownStationActive() || !validPosition(lat, lon)) return;
+    // A heading left from own-station reports that stopped is no longer true.
+    if (!std::isnan(ownShip_.heading())) ownShip_.setHeading(Vessel::NaN);
+    const double course =
+        std::isfinite(cogDeg) && cogDeg >= 0 && cogDeg <= 360 ? cogDeg : Vessel::NaN;
+    const double speed = std::isfinite(sogKnots) && sogKnots >= 0 ? sogKnots : Vessel::NaN;
+    ownShip_.setCourse(course);
+    ownShip_.setCoordinate(Coordinate{lat, lon});
+    ownShip_.setSpeed(speed);
+}
+
+}  // namespace ulvar

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ais/OwnShip.h"
+#include "ais/Vessel.h"
+#include "core/EventDispatcher.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ulvar {
+
+// The AIS target store: every vessel, base station and SAR aircraft reported,
+// keyed by MMSI, with distance, bearing, CPA and TCPA from the own ship, and the
+// smallest CPA of the targets that pass close within the next 30 minutes, which
+// the AIS alarm reads on "minCpaChanged".
+class AisContainer : public EventDispatcher {
+  public:
+    static constexpr unsigned CPTA_LIMIT = 30;
+    // Targets silent this long turn inactive, and leave the store after the second.
+    static constexpr double INACTIVE_AFTER_MS = 60'000;
+    static constexpr double OUTDATED_AFTER_MS = 90'000;
+    // The own station's reports take precedence over the boat's GPS this long.
+    static constexpr std::int64_t OWN_STATION_VALID_MS = 60'000;
+    static constexpr double NO_CPA = 1000;
+
+    static inline const QString ALL_SHIP_DATA_CHANGED = QStringLiteral("all-ship-data-changed");
+    static inline const QString MIN_CPA_CHANGED = QStringLiteral("minCpaChanged");
+    static inline const QString OWN_SHIP_HEADING_CHANGED =
+        QStringLiteral("own-ship-heading-changed");
+    static inline const QString CPA_LIMIT_CHANGED = QStringLiteral("cpaLimitChanged");
+    static inline const QString REMOVE_ALL_SHIP = QStringLiteral("removeAllShip");
+
+    static AisContainer& instance();
+    // A fresh, empty store in place of the current one (tests).
+    static void resetForTests();
+
+    ~AisContainer() override;
+
+    // The stored target of that MMSI; otherwise a new, unstored Vessel, or null
+    // when forMessage5.
+    std::shared_ptr<Vessel> getVessel(const QString& mmsi, bool forMessage5 = false);
+    // As getVessel, but null when the stored target is not an aircraft.
+    std::shared_ptr<SarAircraft> getSarAircraft(const QString& mmsi, bool forMessage5 = false);
+    // Stores or updates a target after its position report.
+    void addShip(const std::shared_ptr<Vessel>& ship);
+    // Announces a stored target after its static data changed.
+    void updateShipDetails(const QString& mmsi);
+
+    OwnShip& ownShip() { return ownShip_; }
+
+    double minCpa() const { return minCpa_; }
+    void setMinCpa(double v) { minCpa_ = v; }
+    std::uint32_t cpaLimit() const { return cpaLimit_; }
+    // Cut to a whole number; a change re-announces every target, then "cpaLimitChanged".
+    void setCpaLimit(double limit);
+
+    void recalculateAllDistance();
+
+    const std::optional<QString>& selectedShipMMSI() const { return selectedShipMMSI_; }
+    void setSelectedShipMMSI(const std::optional<QString>& mmsi);
+    const std::vector<QString>& shipInOrderedList() const { return shipInOrderedList_; }
+    const QHash<QString, std::shared_ptr<Vessel>>& container() const { return container_; }
+
+    void removeShip(const QString& mmsi);
+    void reset() { deleteAllShip(); }
+    void deleteAllShip();
+
+    // Every AIS report moves the store's clock: the own ship's timestamp takes
+    // the current clock reading, which ages silent targets out.
+    void stampReport();
+    // An own-station (AIVDO) report with a position arrived now.
+    void noteOwnStationReport();
+    // The boat's GPS fix (RMC): used for the own ship only while no own-station
+    // report has arrived in the last 60 s. NaN marks a missing speed or course;
+    // a missing or impossible position leaves the own ship as it is.
+    void updateOwnShipFromGps(double lat, double lon, double sogKnots, double cogDeg);
+    bool ownStationActive() const;
+
+  private:
+    AisContainer();
+    void computeOwnShipValues(Vessel& ship);
+    void ownShipTimestampChanged();
+    void dispatchShipChanged(const std::shared_ptr<Vessel>& ship);
+    void takeOutOfOrder(const QString& mmsi);
+
+    OwnShip ownShip_;
+    QHash<QString, std::shared_ptr<Vessel>> container_;
+    std::vector<QString> shipInOrderedList_;
+    std::uint32_t cpaLimit_ = 2;
+    double minCpa_ = NO_CPA;
+    std::optional<QString> selectedShipMMSI_;
+    std::optional<std::int64_t> lastOwnStationMs_;
+};
+
+}  // namespace ulvar

@@ -1,0 +1,196 @@
+#include "ais/AisInterpreter.h"
+
+#include "ais/AisContainer.h"
+#include "ais/AisMessages.h"
+#include "core/Clock.h"
+#include "core/SystemLogger.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ulvar {
+
+namespace {
+std::unique_ptr<AisInterpreter>& slot() {
+    static std::unique_ptr<AisInterpreter> s;
+    return s;
+}
+
+// A sentence field as a small non-negative integer; anything else reads as 0.
+int fieldNumber(QStringView f) {
+    if (f.isEmpty() || f.size() > 9) return 0;
+    int v = 0;
+    for (QChar c : f) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+void setOwnShip(double heading, bool withHeading, double course, double lat, double lon,
+                double speed) {
+    AisContainer& store = AisContainer::instance();
+    // A report without a fix says nothing about where we are; the GPS may stand in.
+    if (!aisvalue::positionAvailable(lat, lon)) return;
+    store.noteOwnStationReport();
+    OwnShip& own = store.ownShip();
+    if (withHeading) own.setHeading(heading);
+    own.setCourse(course);
+    own.setCoordinate(Coordinate{lat, lon});
+    own.setSpeed(speed);
+}
+}  // namespace
+
+AisInterpreter& AisInterpreter::getInstance() {
+    auto& s = slot();
+    if (!s) s.reset(new AisInterpreter());
+    return *s;
+}
+
+void AisInterpreter::resetForTests() {
+    slot().reset(new AisInterpreter());
+}
+
+bool AisInterpreter::parseSentence(QStringView sentence) {
+    QStringView fields[7];
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= sentence.size() && count < 7; ++i) {
+        if (i == sentence.size() || sentence[i] == QLatin1Char(',')) {
+            fields[count++] = sentence.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (count < 6) return false;
+    const bool isVdo = fields[0] == QLatin1String("AIVDO");
+    int numFragments = 0;
+    int fragmentIndex = 0;
+    if (!fields[1].isEmpty() && !fields[2].isEmpty()) {
+        numFragments = fieldNumber(fields[1]);
+        fragmentIndex = fieldNumber(fields[2]);
+    }
+    const int messageId = fieldNumber(fields[3]);
+    const int fillBits = count > 6 ? fieldNumber(fields[6]) : 0;
+    return interpret(numFragments, fragmentIndex, messageId, fields[5], isVdo, fields[4], fillBits);
+}
+
+void AisInterpreter::dropStale() {
+    if (fragments_.empty()) return;
+    const std::int64_t now = Clock::now();
+    std::erase_if(fragments_, [now](const Pending& p) {
+        return now - p.startedMs > FRAGMENT_TIMEOUT_MS || now < p.startedMs;
+    });
+}
+
+bool AisInterpreter::interpret(int numFragments, int fragmentIndex, int messageId,
+                               QStringView payLoad, bool isVdo, QStringView channel, int fillBits) {
+    if (fillBits < 0 || fillBits > 5) fillBits = 0;
+    if (!(1 <= fragmentIndex && fragmentIndex <= numFragments && numFragments <= MAX_FRAGMENTS))
+        return false;
+    if (payLoad.size() > MAX_PAYLOAD) return false;
+    if (numFragments == 1) return decode(payLoad, isVdo, fillBits);
+
+    dropStale();
+    const auto it = std::find_if(fragments_.begin(), fragments_.end(), [&](const Pending& p) {
+        return p.own == isVdo && p.id == messageId && p.channel == channel;
+    });
+    if (fragmentIndex == 1) {
+        if (it != fragments_.end()) fragments_.erase(it);
+        if (fragments_.size() >= MAX_PENDING) fragments_.erase(fragments_.begin());
+        Pending p{isVdo, messageId,          channel.toString(), numFragments,
+                  2,     payLoad.toString(), Clock::now()};
+        p.payload.reserve(MAX_PAYLOAD);
+        fragments_.push_back(std::move(p));
+        return false;
+    }
+    if (it == fragments_.end()) return false;
+    // Anything but the next fragment of the same message spoils it.
+    if (it->count != numFragments || it->next != fragmentIndex ||
+        it->payload.size() + payLoad.size() > MAX_PAYLOAD) {
+        fragments_.erase(it);
+        return false;
+    }
+    it->payload.append(payLoad);
+    ++it->next;
+    if (fragmentIndex < numFragments) return false;
+    const QString joined = std::move(it->payload);
+    fragments_.erase(it);
+    return decode(joined, isVdo, fillBits);
+}
+
+bool AisInterpreter::decode(QStringView payload, bool isVdo, int fillBits) {
+    if (payload.isEmpty()) return false;
+    const int type = helper_.armourValue(payload[0]);
+    if (type < 0) return false;
+    AisContainer& store = AisContainer::instance();
+    switch (type) {
+        case 1:
+        case 2:
+        case 3: {
+            AisMessage123 m;
+            if (!m.parse(helper_, payload, fillBits)) return false;
+            store.stampReport();
+            if (isVdo) {
+                setOwnShip(aisvalue::heading(static_cast<std::uint32_t>(m.trueHeading)), true,
+                           aisvalue::courseTenths(m.courseRaw), m.lat, m.lon,
+                           aisvalue::speedTenths(m.speedRaw));
+            } else {
+                m.ship = store.getVessel(m.mmsi);
+                m.fill(*m.ship);
+                store.addShip(m.ship);
+            }
+            return true;
+        }
+        case 4: {
+            AisMessage4 m;
+            if (!m.parse(helper_, payload, fillBits)) return false;
+            store.stampReport();
+            m.ship = store.getVessel(m.mmsi);
+            m.fill(*m.ship);
+            store.addShip(m.ship);
+            return true;
+        }
+        case 5: {
+            AisMessage5 m;
+            if (!m.parse(helper_, payload, fillBits)) return false;
+            store.stampReport();
+            m.ship = store.getVessel(m.mmsi, true);
+            if (!m.ship) return true;
+            m.fill(*m.ship);
+            store.updateShipDetails(m.mmsi);
+            return true;
+        }
+        case 9: {
+            AisMessage9 m;
+            if (!m.parse(helper_, payload, fillBits)) return false;
+            store.stampReport();
+            m.ship = store.getSarAircraft(m.mmsi);
+            if (!m.ship) return true;
+            m.fill(*m.ship);
+            store.addShip(m.ship);
+            return true;
+        }
+        case 18: {
+            AisMessage18 m;
+            if (!m.parse(helper_, payload, fillBits)) return false;
+            store.stampReport();
+            if (isVdo) {
+                setOwnShip(0, false, aisvalue::courseTenths(m.courseRaw), m.lat, m.lon,
+                           aisvalue::speedTenths(m.speedRaw));
+            } else {
+                auto ship = store.getVessel(m.mmsi);
+                m.fill(*ship);
+                store.addShip(ship);
+            }
+            return true;
+        }
+        case 20:
+            return false;
+        default:
+            SystemLogger::Debug(QStringLiteral("AIS message id not handled ") +
+                                QString::number(type));
+            return false;
+    }
+}
+
+}  // namespace ulvar

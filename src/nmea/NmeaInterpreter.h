@@ -1,0 +1,52 @@
+#pragma once
+
+#include "nmea/NmeaMessage.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace ulvar {
+
+// Picks the parser of each accepted sentence by the three letters after the
+// talker id, runs it, asks for the data chime and returns what the parser yields.
+// The table and its parsers are built once and live for the whole run.
+class NmeaInterpreter {
+  public:
+    static constexpr int PARSER_COUNT = 39;
+
+    // `message`: one sentence as the framer hands it (no start character, "*" and
+    // checksum still attached). nullopt for an unknown id or an unusable sentence.
+    static std::optional<NmeaPair> processWithMessageCode(std::string_view message);
+
+    // Every parser's record back to its initial values (a new source).
+    static void resetRecords();
+
+    // The id of a sentence: the text from its third character to its first ",";
+    // empty when it has no ",".
+    static std::string_view sentenceId(std::string_view message);
+
+    static NmeaInterpreter& instance();
+
+    // The parser for an id ("RMC", "VDO"), or null.
+    NmeaMessage* parserFor(std::string_view id) const;
+    // The ids of the table, in table order.
+    std::array<std::string_view, PARSER_COUNT> ids() const;
+
+    NmeaInterpreter(const NmeaInterpreter&) = delete;
+    NmeaInterpreter& operator=(const NmeaInterpreter&) = delete;
+
+  private:
+    NmeaInterpreter();
+
+    struct Entry {
+        std::uint32_t code = 0;  // the three letters packed, for a cheap lookup
+        std::string_view id;
+        std::unique_ptr<NmeaMessage> parser;
+    };
+    std::array<Entry, PARSER_COUNT> table_;
+};
+
+}  // namespace ulvar

@@ -1,0 +1,174 @@
+#include "nmea/NmeaPacketer.h"
+
+#include "core/SystemLogger.h"
+
+#include <cstring>
+
+namespace ulvar {
+
+namespace {
+
+struct Buffers {
+    std::string stream;  // the unfinished last line between reads
+    std::string joined;  // the buffered line joined with the start of this read
+    std::string noCr;    // a line with "\r" inside, copied without it
+};
+
+Buffers& buffers() {
+    static Buffers b;
+    return b;
+}
+
+void logRejected(const char* reason, std::string_view line) {
+    SystemLogger::Info(QString::fromLatin1(reason) +
+                       QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+// The line without any "\r". Only a line with one inside needs a copy.
+std::string_view withoutCr(std::string_view piece, std::string& scratch) {
+    while (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    while (!piece.empty() && piece.front() == '\r') piece.remove_prefix(1);
+    if (piece.find('\r') == std::string_view::npos) return piece;
+    scratch.clear();
+    for (char c : piece)
+        if (c != '\r') scratch.push_back(c);
+    return scratch;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool isStart(char c) {
+    return c == NmeaPacketer::START_CHAR || c == NmeaPacketer::AIS_START_CHAR;
+}
+
+// Judges one complete line (no "\r" left) by the four rules; each failing framing
+// rule logs, the checksum rule does not. An accepted line goes out without its
+// start character.
+template <class EmitFn>
+void judge(std::string_view line, EmitFn&& out) {
+    if (line.empty()) return;
+    bool ok = true;
+    const bool started = isStart(line.front());
+    if (!started) {
+        logRejected("broken message: ", line);
+        ok = false;
+    }
+    if (line.size() > static_cast<std::size_t>(NmeaPacketer::MAX_NMEA_MESSAGE_LEN)) {
+        logRejected("too long message: ", line);
+        ok = false;
+    }
+    if (!started || line.find(line.front(), 1) != std::string_view::npos) {
+        logRejected("multiple message: ", line);
+        ok = false;
+    }
+    if (!NmeaPacketer::checksumMatches(line)) ok = false;
+    if (ok) out(line.substr(1));
+}
+
+}  // namespace
+
+bool NmeaPacketer::checksumMatches(std::string_view line) {
+    const std::size_t n = line.size();
+    if (n < 4 || line[n - 3] != CHECKSUM_MARK) return false;
+    const int hi = hexValue(line[n - 2]);
+    const int lo = hexValue(line[n - 1]);
+    if (hi < 0 || lo < 0) return false;
+    unsigned char sum = 0;
+    for (std::size_t i = 1; i < n - 3; ++i) sum ^= static_cast<unsigned char>(line[i]);
+    return sum == (hi << 4 | lo);
+}
+
+void NmeaPacketer::reset() {
+    buffers().stream.clear();
+}
+
+const std::string& NmeaPacketer::streamBuffer() {
+    return buffers().stream;
+}
+
+void NmeaPacketer::readImpl(std::string_view chunk, Emit emitFn, void* ctx) {
+    Buffers& b = buffers();
+    auto out = [&](std::string_view s) { emitFn(ctx, s); };
+
+    // The last piece of the read: consumed when empty or when its checksum passes
+    // (a complete sentence that simply arrived without its line end); otherwise it
+    // waits for the rest of its line. A tail that can no longer become an acceptable
+    // line is dropped, so a source that never sends a line end cannot grow the buffer.
+    auto lastPiece = [&](std::string_view piece) {
+        const std::string_view line = withoutCr(piece, b.noCr);
+        if (line.empty()) return;
+        if (checksumMatches(line)) {
+            judge(line, out);
+            return;
+        }
+        if (line.size() > static_cast<std::size_t>(MAX_NMEA_MESSAGE_LEN)) {
+            logRejected("too long message: ", line);
+            return;
+        }
+        b.stream.assign(line);
+    };
+
+    std::size_t pos = 0;
+    if (!b.stream.empty()) {
+        const void* hit = std::memchr(chunk.data(), LINE_END, chunk.size());
+        const std::size_t nl =
+            hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data())
+                : chunk.size();
+        b.joined.assign(b.stream);
+        b.joined.append(chunk.data(), nl);
+        b.stream.clear();
+        if (!hit) {
+            // joined is the last piece; judging it may refill the stream buffer.
+            std::string held;
+            held.swap(b.joined);
+            lastPiece(held);
+            if (b.joined.empty()) b.joined.swap(held);  // keep the capacity
+            return;
+        }
+        judge(withoutCr(b.joined, b.noCr), out);
+        pos = nl + 1;
+    }
+
+    while (pos <= chunk.size()) {
+        const void* hit = pos < chunk.size()
+                              ? std::memchr(chunk.data() + pos, LINE_END, chunk.size() - pos)
+                              : nullptr;
+        if (!hit) {
+            lastPiece(chunk.substr(pos));
+            return;
+        }
+        const std::size_t nl =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data());
+        judge(withoutCr(chunk.substr(pos, nl - pos), b.noCr), out);
+        pos = nl + 1;
+    }
+}
+
+QStringList NmeaPacketer::newReadPacket(const QString& buffer, bool isLoadLog) {
+    QStringList out;
+    const QByteArray bytes = buffer.toUtf8();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    auto collect = [&](std::string_view s) {
+        out.push_back(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+    };
+    if (!isLoadLog) {
+        readPacket(text, collect);
+        return out;
+    }
+    std::string scratch;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t nl = text.find(LINE_END, pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        judge(withoutCr(text.substr(pos, nl - pos), scratch), collect);
+        pos = nl + 1;
+    }
+    return out;
+}
+
+}  // namespace ulvar

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace ulvar {
+
+// Cuts the received text into sentences. One stream buffer is shared by every
+// reader: between reads it holds at most the unfinished last line of the previous
+// read. Lines that break the framing rules are dropped with a log line; checksum
+// failures are dropped silently.
+class NmeaPacketer {
+  public:
+    static constexpr char START_CHAR = '$';
+    static constexpr char AIS_START_CHAR = '!';
+    static constexpr char CHECKSUM_MARK = '*';
+    static constexpr char LINE_END = '\n';
+    static constexpr int MAX_NMEA_MESSAGE_LEN = 140;
+
+    // The live stream: hands every accepted sentence of `chunk`, in order, to
+    // `onSentence(std::string_view)` — without its start character, with its "*" and
+    // checksum. The view is valid only during the call. No allocation per sentence.
+    template <class F>
+    static void readPacket(std::string_view chunk, F&& onSentence) {
+        using Fn = std::remove_reference_t<F>;
+        readImpl(
+            chunk, [](void* ctx, std::string_view s) { (*static_cast<Fn*>(ctx))(s); },
+            const_cast<void*>(static_cast<const void*>(&onSentence)));
+    }
+
+    // The same as a list. With isLoadLog the whole text is judged, its last line
+    // included, and the stream buffer is neither read nor changed.
+    static QStringList newReadPacket(const QString& buffer, bool isLoadLog = false);
+
+    // Empties the stream buffer (every connect and demo start).
+    static void reset();
+    // What the stream buffer holds now (an unfinished line or nothing).
+    static const std::string& streamBuffer();
+
+    // The checksum rule alone: "*" and two hex digits (either case) end the line, and
+    // they equal the exclusive-or of the characters after the start character and
+    // before the "*".
+    static bool checksumMatches(std::string_view line);
+
+    NmeaPacketer() = delete;
+
+  private:
+    using Emit = void (*)(void*, std::string_view);
+    static void readImpl(std::string_view chunk, Emit emit, void* ctx);
+};
+
+}  // namespace ulvar

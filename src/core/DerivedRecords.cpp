@@ -35,8 +35,10 @@ void CrossTrack::resetValues() {
 // --- WaterDepth
 
 EventDispatcher& WaterDepth::eventDispatcher() {
-    static EventDispatcher dispatcher;
-    return dispatcher;
+    // Never destroyed: listeners owned by other long-lived services may still
+    // unregister from it while the program shuts down.
+    static EventDispatcher* const dispatcher = new EventDispatcher;
+    return *dispatcher;
 }
 
 // --- Heading

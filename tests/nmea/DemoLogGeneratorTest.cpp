@@ -60,7 +60,7 @@ TEST(DemoLogGenerator, EveryLineIsAWellFramedSentence) {
 TEST(DemoLogGenerator, ArmoursSixBitGroupsIntoTheAisCharacterSet) {
     // 0 -> '0', 39 -> 'W', 40 -> '`', 63 -> 'w'; a short tail is padded with zero bits.
     EXPECT_EQ(ulvar::demogen::aisArmour("000000100111101000111111"), "0W`w");
-    EXPECT_EQ(ulvar::demogen::aisArmour("0000011"), "10");
+    EXPECT_EQ(ulvar::demogen::aisArmour("0000011"), "1P");
     EXPECT_EQ(ulvar::demogen::nmeaChecksum("GPGLL,4916.45,N,12311.12,W,225444,A"), 0x31);
 }
 

@@ -93,7 +93,7 @@ void AisContainer::takeOutOfOrder(const QString& mmsi) {
 
 void AisContainer::addShip(const std::shared_ptr<Vessel>& ship) {
     if (!ship) return;
-    ship->registrationTimestamp = ownShip_.timestamp();
+    ship->registrationTimestamp = static_cast<double>(Clock::now());
     // A report brings an aged target back to life.
     ship->shipStatus = Vessel::SHIP_ACTIVE;
     computeOwnShipValues(*ship);

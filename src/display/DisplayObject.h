@@ -1,0 +1,171 @@
+#pragma once
+
+#include "core/EventDispatcher.h"
+#include "display/Geometry.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ulvar {
+
+class DisplayObjectContainer;
+class Stage;
+class RenderSupport;
+
+// Event types of the display tree.
+namespace DisplayEvents {
+inline const QString ADDED = QStringLiteral("added");
+inline const QString REMOVED = QStringLiteral("removed");
+inline const QString ADDED_TO_STAGE = QStringLiteral("addedToStage");
+inline const QString REMOVED_FROM_STAGE = QStringLiteral("removedFromStage");
+inline const QString CHANGE = QStringLiteral("change");
+inline const QString TRIGGERED = QStringLiteral("triggered");
+}  // namespace DisplayEvents
+
+// A node of the display tree. Positions and sizes are logical points; rotation is
+// in radians, clockwise (y points down). The transform is: move by -pivot, scale,
+// rotate, move to (x, y). Events bubble to the parent and reach the stage last.
+class DisplayObject : public EventDispatcher {
+  public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    float x() const { return x_; }
+    float y() const { return y_; }
+    float pivotX() const { return pivotX_; }
+    float pivotY() const { return pivotY_; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    float rotation() const { return rotation_; }
+    float alpha() const { return alpha_; }
+    bool visible() const { return visible_; }
+    bool touchable() const { return touchable_; }
+    const QString& name() const { return name_; }
+
+    void setX(float v) { x_ = v; }
+    void setY(float v) { y_ = v; }
+    void setPosition(float x, float y) { x_ = x, y_ = y; }
+    void setPivotX(float v) { pivotX_ = v; }
+    void setPivotY(float v) { pivotY_ = v; }
+    void setPivot(float x, float y) { pivotX_ = x, pivotY_ = y; }
+    void setScaleX(float v) { scaleX_ = v; }
+    void setScaleY(float v) { scaleY_ = v; }
+    void setScale(float v) { scaleX_ = scaleY_ = v; }
+    void setRotation(float radians) { rotation_ = radians; }
+    // Kept within 0..1.
+    void setAlpha(float v) { alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    void setVisible(bool v) { visible_ = v; }
+    void setTouchable(bool v) { touchable_ = v; }
+    void setName(const QString& n) { name_ = n; }
+
+    // The product of this object's alpha and every ancestor's.
+    float worldAlpha() const;
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    // The top of this object's tree, and the stage when that top is one.
+    DisplayObject* base();
+    Stage* stage();
+    const Stage* stage() const;
+
+    // Local -> parent.
+    Matrix transformationMatrix() const;
+    // Local -> targetSpace (nullptr: the top of the tree, the stage's space when on stage).
+    Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    Point localToGlobal(Point local) const;
+    Point globalToLocal(Point global) const;
+
+    // The object's own drawn area in its local space (containers: of the children).
+    virtual Rect localBounds() const = 0;
+    // Bounds in another object's space (nullptr: the top of the tree).
+    virtual Rect getBounds(const DisplayObject* targetSpace) const;
+    // Bounds in the parent's space (its own transform applied, also without a parent).
+    Rect bounds() const;
+    float width() const { return bounds().width; }
+    float height() const { return bounds().height; }
+    // Scales the object so its bounds get this size (nothing when the size is 0).
+    virtual void setWidth(float w);
+    virtual void setHeight(float h);
+
+    // The topmost visible, touchable object under a point of the local space, or null.
+    // Alpha plays no part.
+    virtual DisplayObject* hitTest(Point local);
+
+    void removeFromParent(bool dispose = false);
+    // Drops every listener; containers dispose their children too.
+    virtual void dispose();
+
+    // Draws the object's own content with the support's current transform and alpha.
+    virtual void render(RenderSupport& support) const = 0;
+
+  protected:
+    EventDispatcher* bubbleParent() const override;
+
+  private:
+    friend class DisplayObjectContainer;
+    float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    float alpha_ = 1;
+    bool visible_ = true;
+    bool touchable_ = true;
+    QString name_;
+    DisplayObjectContainer* parent_ = nullptr;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+// A node with children drawn in child order (the last on top). It may clip its
+// drawing and its hit area to a rectangle of its own space.
+class DisplayObjectContainer : public DisplayObject {
+  public:
+    DisplayObjectContainer();
+    ~DisplayObjectContainer() override;
+
+    // Adds on top; an object that has a parent leaves it first. Returns the object.
+    DisplayObject* addChild(DisplayObjectPtr child);
+    // Index clamped into 0..numChildren.
+    DisplayObject* addChildAt(DisplayObjectPtr child, int index);
+    // Returns the object (null when it is not a child), disposed when asked.
+    DisplayObjectPtr removeChild(DisplayObject* child, bool dispose = false);
+    DisplayObjectPtr removeChildAt(int index, bool dispose = false);
+    void removeChildren(bool dispose = false);
+    DisplayObject* getChildAt(int index) const;
+    DisplayObject* getChildByName(const QString& name) const;
+    DisplayObjectPtr sharedChild(const DisplayObject* child) const;
+    int getChildIndex(const DisplayObject* child) const;
+    void setChildIndex(DisplayObject* child, int index);
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    bool contains(const DisplayObject* object) const;
+
+    const std::optional<Rect>& clipRect() const { return clipRect_; }
+    void setClipRect(std::optional<Rect> r) { clipRect_ = r; }
+    // Moves the clip rectangle's left edge (what the page strip tweens).
+    float clipX() const { return clipRect_ ? clipRect_->x : 0; }
+    void setClipX(float v) {
+        if (clipRect_) clipRect_->x = v;
+    }
+
+    // When set, a hit on any descendant reports this container as the target.
+    bool touchGroup() const { return touchGroup_; }
+    void setTouchGroup(bool v) { touchGroup_ = v; }
+
+    // Hidden children count: a container measures everything it holds.
+    Rect localBounds() const override;
+    Rect getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(Point local) override;
+    void dispose() override;
+    void render(RenderSupport& support) const override;
+
+    const std::vector<DisplayObjectPtr>& children() const { return children_; }
+
+  private:
+    std::vector<DisplayObjectPtr> children_;
+    std::optional<Rect> clipRect_;
+    bool touchGroup_ = false;
+};
+
+// The plain container.
+class Sprite : public DisplayObjectContainer {};
+
+}  // namespace ulvar

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace ulvar {
+
+// The bitmap behind one or more textures. Kept out of Texture.h so only the
+// renderer side sees Qt's image type.
+struct TextureData {
+    QImage image;  // Format_ARGB32_Premultiplied
+    float scale = 1;
+    std::uint64_t version = 0;
+};
+
+}  // namespace ulvar

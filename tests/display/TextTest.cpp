@@ -1,0 +1,170 @@
+#include "DisplayTestUtil.h"
+
+#include "core/AppPaths.h"
+#include "display/BitmapFont.h"
+#include "display/TextField.h"
+
+using namespace ulvar;
+using namespace ulvar::test;
+
+namespace {
+
+// Rows of the image that hold dark ink, grouped into runs (text lines).
+int inkLines(const QImage& img, int x0, int x1) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool ink = false;
+        for (int x = x0; x < x1 && !ink; ++x) ink = qRed(img.pixel(x, y)) < 128;
+        if (ink && !inLine) ++lines;
+        inLine = ink;
+    }
+    return lines;
+}
+
+int rightmostInk(const QImage& img) {
+    for (int x = img.width() - 1; x >= 0; --x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qRed(img.pixel(x, y)) < 128) return x;
+    return -1;
+}
+
+}  // namespace
+
+TEST(TextField, ShrinkToFitLowersTheSizeUntilTheTextFits) {
+    struct Case {
+        float w, h, size;
+        QString text;
+    };
+    for (const Case& c :
+         {Case{100, 20, 20, "Doing some maths..."}, Case{200, 30, 20, "Building layouts..."},
+          Case{60, 24, 14.5f, "NMEA messages list"}}) {
+        TextField fitted(c.w, c.h, c.text, "Amble", c.size, BLACK, true);
+        fitted.setAutoScale(true);
+        EXPECT_LE(fitted.textBounds().width, c.w + 0.5f) << c.text.toStdString();
+        EXPECT_LE(fitted.textBounds().height, c.h + 0.5f) << c.text.toStdString();
+        TextField plain(c.w, c.h, c.text, "Amble", c.size, BLACK, true);
+        EXPECT_FLOAT_EQ(plain.effectiveFontSize(), c.size);
+        if (plain.textBounds().width > c.w || plain.textBounds().height > c.h) {
+            EXPECT_LT(fitted.effectiveFontSize(), c.size) << c.text.toStdString();
+        }
+    }
+    // Drawn at 3 px per point, the shrunk text stays inside its box.
+    Stage stage(120, 20, WHITE);
+    auto tf = std::make_shared<TextField>(100, 20, "Doing some maths...", "Amble", 20, BLACK, true);
+    tf->setAutoScale(true);
+    tf->setHAlign(HAlign::Left);
+    stage.addChild(tf);
+    const QImage out = renderStage(stage, 360, 60);
+    EXPECT_GT(rightmostInk(out), 200);
+    EXPECT_LE(rightmostInk(out), 300);
+    EXPECT_EQ(inkLines(out, 0, 360), 1);
+}
+
+TEST(TextField, WrapsWordsAndBreaksAtNewline) {
+    Stage stage(80, 120, WHITE);
+    auto wrapped = std::make_shared<TextField>(80, 120, "port starboard", "Amble", 14, BLACK);
+    stage.addChild(wrapped);
+    // One word per line in a narrow box.
+    wrapped->setBoxSize(50, 120);
+    EXPECT_EQ(inkLines(renderStage(stage, 80, 120), 0, 80), 2);
+    wrapped->setBoxSize(80, 120);
+    wrapped->setText("port\nside");
+    EXPECT_EQ(inkLines(renderStage(stage, 80, 120), 0, 80), 2);
+    wrapped->setText("one line");
+    EXPECT_EQ(inkLines(renderStage(stage, 80, 120), 0, 80), 1);
+}
+
+TEST(TextField, AlignmentPlacesTheTextInTheBox) {
+    struct Case {
+        HAlign h;
+        VAlign v;
+        float cx, cy;  // expected centre of the text bounds, roughly
+    };
+    for (const Case& c :
+         {Case{HAlign::Left, VAlign::Top, 0, 0}, Case{HAlign::Center, VAlign::Center, 100, 50},
+          Case{HAlign::Right, VAlign::Bottom, 200, 100}}) {
+        TextField tf(200, 100, "88", "Amble", 20, BLACK, true);
+        tf.setHAlign(c.h);
+        tf.setVAlign(c.v);
+        const Rect b = tf.textBounds();
+        const float cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+        EXPECT_NEAR(cx, c.cx, b.width / 2 + 2);
+        EXPECT_NEAR(cy, c.cy, b.height / 2 + 2);
+    }
+}
+
+TEST(TextField, BoundsAreTheBox) {
+    TextField tf(120, 30, "x");
+    tf.setPosition(10, 5);
+    EXPECT_EQ(tf.bounds(), (Rect{10, 5, 120, 30}));
+    EXPECT_EQ(tf.hitTest({119, 29}), &tf);
+    EXPECT_EQ(tf.hitTest({121, 10}), nullptr);
+}
+
+namespace {
+// Two 10 x 10 glyphs: '1' solid, '2' solid, in a 20 x 10 picture; native size 10.
+BitmapFontPtr blockFont() {
+    const QString xml =
+        R"(<font><info face="Blocks" size="10"/><common lineHeight="10" base="8" scaleW="20" scaleH="10"/>
+      <pages><page id="0" file="b.png"/></pages><chars>
+      <char id="49" x="0" y="0" width="10" height="10" xoffset="0" yoffset="0" xadvance="10"/>
+      <char id="50" x="10" y="0" width="10" height="10" xoffset="0" yoffset="0" xadvance="10"/>
+      </chars></font>)";
+    return std::make_shared<BitmapFont>(solidTexture(20, 10, Qt::white), xml);
+}
+}  // namespace
+
+TEST(BitmapText, TintedGlyphsAlignedAndScaled) {
+    auto font = blockFont();
+    ASSERT_TRUE(font->isValid());
+    BitmapFont::registerFont(font, "Blocks");
+    Stage stage(60, 20);
+    auto tf = std::make_shared<TextField>(60, 20, "12", "Blocks", 10, 0xFF0000);
+    tf->setHAlign(HAlign::Right);
+    tf->setVAlign(VAlign::Top);
+    stage.addChild(tf);
+    QImage out = renderStage(stage, 60, 20);
+    EXPECT_RGB_NEAR(px(out, 45, 5), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(px(out, 55, 5), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(px(out, 35, 5), 0, 0, 0, 0);
+    EXPECT_RGB_NEAR(px(out, 45, 15), 0, 0, 0, 0);
+    // Size 20 doubles the glyphs; centred in the box.
+    tf->setFontSize(20);
+    tf->setHAlign(HAlign::Center);
+    out = renderStage(stage, 60, 20);
+    EXPECT_RGB_NEAR(px(out, 11, 15), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(px(out, 49, 15), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(px(out, 8, 15), 0, 0, 0, 0);
+    // Shrink-to-fit works for bitmap text too: "1212" at 20 needs 80 points.
+    tf->setText("1212");
+    tf->setAutoScale(true);
+    EXPECT_FLOAT_EQ(tf->effectiveFontSize(), 15);
+    BitmapFont::unregisterFont("Blocks");
+}
+
+TEST(BitmapText, ShippedReadOutFaceHasEqualWidthDigits) {
+    const QString path = AppPaths::appFile("assets/fonts/DuvezazARURAvu.fnt");
+    auto font = BitmapFont::fromFile(path, 2);
+    ASSERT_TRUE(font) << path.toStdString();
+    EXPECT_EQ(font->face(), "DuvezazARURAvu");
+    ASSERT_TRUE(font->glyph(U'0'));
+    const float advance = font->glyph(U'0')->xAdvance;
+    for (char32_t c : std::u32string(U"0123456789-.+: ")) {
+        ASSERT_TRUE(font->glyph(c)) << static_cast<int>(c);
+        if (c >= U'0' && c <= U'9') {
+            EXPECT_FLOAT_EQ(font->glyph(c)->xAdvance, advance);
+        }
+    }
+    // White glyphs: the "8" has white ink.
+    BitmapFont::registerFont(font);
+    Stage stage(100, 80);
+    auto tf = std::make_shared<TextField>(100, 80, "8", "DuvezazARURAvu", 64, WHITE);
+    stage.addChild(tf);
+    const QImage out = renderStage(stage, 100, 80);
+    int bright = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) bright += qRed(out.pixel(x, y)) > 200;
+    EXPECT_GT(bright, 200);
+    BitmapFont::unregisterFont("DuvezazARURAvu");
+}

@@ -1,0 +1,224 @@
+#include "derived/MinMaxHandler.h"
+
+#include "core/RecordRegistry.h"
+#include "core/UnitHandler.h"
+#include "nmea/SailData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ulvar {
+
+namespace {
+
+// Calls an instrument back; a failure in it must not stop the others.
+void tell(IMinMaxOwner* instrument) {
+    try {
+        instrument->minMaxChanged();
+    } catch (...) {
+    }
+}
+
+// The reading of a tracked field in the user's unit, or nothing when the
+// field holds no reading.
+std::optional<double> readingOf(const BaseSailData& record, const QString& field) {
+    const FieldValue v = record.field(field);
+    double value = std::nan("");
+    if (const auto unit = unitOf(v)) {
+        if (!unit->isValidValue()) return std::nullopt;
+        value = unit->value();
+    } else if (const auto* d = std::get_if<double>(&v)) {
+        value = *d;
+    } else if (const auto* i = std::get_if<std::int32_t>(&v)) {
+        value = *i;
+    }
+    if (std::isnan(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+MinMaxHandler& MinMaxHandler::instance() {
+    static MinMaxHandler handler;
+    return handler;
+}
+
+const QStringList& MinMaxHandler::predefKeys() {
+    static const QStringList keys = {
+        QStringLiteral("waterdepth.waterDepth"),
+        QStringLiteral("waterdepth.waterDepthWithOffset"),
+        QStringLiteral("truewindc.windDirection"),
+        QStringLiteral("apparentwind.windDirection"),
+        QStringLiteral("truewindc.windSpeed"),
+        QStringLiteral("apparentwind.windSpeed"),
+        QStringLiteral("mda.windSpeed"),
+        QStringLiteral("mda.barometricPressure"),
+        QStringLiteral("mda.airTemp"),
+        QStringLiteral("mtw.temperature"),
+        QStringLiteral("mwd.windDirection"),
+        QStringLiteral("mwd.windSpeed"),
+        QStringLiteral("rsa.rudderSensorStarboard"),
+        QStringLiteral("vhw.waterSpeed"),
+        QStringLiteral("vmg.waypoint"),
+        QStringLiteral("vmg.wind"),
+        QStringLiteral("vmgwind.wind"),
+        QStringLiteral("vmgwaypoint.waypoint"),
+        QStringLiteral("vwr.windSpeed"),
+        QStringLiteral("vwt.windSpeed"),
+        QStringLiteral("setanddrift.angleset"),
+        QStringLiteral("setanddrift.drift"),
+        QStringLiteral("positionandspeed.sog"),
+        QStringLiteral("performance.polarSpeed"),
+    };
+    return keys;
+}
+
+MinMaxHandler::MinMaxHandler() {
+    buildTable();
+    listenToUnitChanges();
+}
+
+void MinMaxHandler::buildTable() {
+    entries_.clear();
+    byRecord_.clear();
+    for (const QString& minMaxKey : predefKeys()) {
+        const QStringList parts = minMaxKey.split(QLatin1Char('.'));
+        const QString& recordKey = parts.at(0);
+        const QString& field = parts.at(1);
+        // The kind is that of the field in a record as the aggregate holds it.
+        const auto record = RecordRegistry::create(recordKey);
+        const std::optional<UnitKind> kind =
+            record ? record->fieldUnitKind(field) : std::optional<UnitKind>{};
+        byRecord_[recordKey].push_back(entries_.size());
+        entries_.push_back(
+            Entry{minMaxKey, field, MinMax(MinMax::UNSET, MinMax::UNSET, nullptr, kind), {}});
+    }
+}
+
+void MinMaxHandler::listenToUnitChanges() {
+    UnitHandler::instance().removeEventListenersOf(this);
+    UnitHandler::instance().addEventListener(
+        UnitChangedEvent::CHANGE,
+        [this](Event& e) {
+            if (const auto* changed = dynamic_cast<const UnitChangedEvent*>(&e)) {
+                unitChanged(changed->typeKlass);
+            }
+        },
+        this);
+}
+
+MinMaxHandler::Entry* MinMaxHandler::findEntry(const QString& minMaxKey) {
+    const QStringList parts = minMaxKey.split(QLatin1Char('.'));
+    if (parts.size() != 2) return nullptr;
+    const auto it = byRecord_.constFind(parts.at(0));
+    if (it == byRecord_.constEnd()) return nullptr;
+    for (std::size_t i : it.value()) {
+        if (entries_[i].field == parts.at(1)) return &entries_[i];
+    }
+    return nullptr;
+}
+
+const MinMaxHandler::Entry* MinMaxHandler::entry(const QString& minMaxKey) const {
+    return const_cast<MinMaxHandler*>(this)->findEntry(minMaxKey);
+}
+
+void MinMaxHandler::addListener(IMinMaxOwner* instrument) {
+    if (!instrument) return;
+    MinMaxVars* vars = instrument->minMaxVars();
+    if (!vars) return;
+    for (auto& [key, copy] : *vars) {
+        Entry* entry = findEntry(key);
+        if (!entry || !copy) continue;
+        // A page that comes back starts from the whole run's values, not
+        // from what its instruments saw before.
+        copy->min = entry->minMax.min;
+        copy->max = entry->minMax.max;
+        copy->setUnitClass(entry->minMax.unitClass());
+        if (std::find(entry->instruments.begin(), entry->instruments.end(), instrument) ==
+            entry->instruments.end()) {
+            entry->instruments.push_back(instrument);
+        }
+    }
+}
+
+void MinMaxHandler::removeListener(IMinMaxOwner* instrument) {
+    if (!instrument) return;
+    MinMaxVars* vars = instrument->minMaxVars();
+    if (!vars) return;
+    for (const auto& [key, copy] : *vars) {
+        (void)copy;
+        Entry* entry = findEntry(key);
+        if (!entry) continue;
+        auto& list = entry->instruments;
+        list.erase(std::remove(list.begin(), list.end(), instrument), list.end());
+    }
+}
+
+void MinMaxHandler::sailDataChanged(const QString& key) {
+    if (!byRecord_.contains(key)) return;
+    const auto record = SailData::actualSailData().get(key);
+    updateMinMax(key, record.get());
+}
+
+void MinMaxHandler::updateMinMax(const QString& key, const BaseSailData* record) {
+    const auto it = byRecord_.constFind(key);
+    if (it == byRecord_.constEnd() || !record) return;
+    // A record that never arrived holds initial values, not readings.
+    if (record->lastTimestamp() < 0) return;
+    for (std::size_t i : it.value()) {
+        Entry& entry = entries_[i];
+        const std::optional<double> value = readingOf(*record, entry.field);
+        if (!value) continue;
+        entry.minMax.setMinMaxLimit(*value);
+        if (entry.instruments.empty()) continue;
+        // A copy: an instrument may leave its page from inside its callback.
+        const std::vector<IMinMaxOwner*> instruments = entry.instruments;
+        for (IMinMaxOwner* instrument : instruments) {
+            try {
+                MinMaxVars* vars = instrument->minMaxVars();
+                if (!vars) continue;
+                const auto copy = vars->find(entry.minMaxKey);
+                if (copy == vars->end() || !copy->second) continue;
+                if (copy->second->setMinMaxLimit(*value)) instrument->minMaxChanged();
+            } catch (...) {
+            }
+        }
+    }
+}
+
+void MinMaxHandler::unitChanged(UnitKind kind) {
+    for (Entry& entry : entries_) {
+        entry.minMax.reset(kind);
+        const std::vector<IMinMaxOwner*> instruments = entry.instruments;
+        for (IMinMaxOwner* instrument : instruments) {
+            try {
+                if (MinMaxVars* vars = instrument->minMaxVars()) {
+                    const auto copy = vars->find(entry.minMaxKey);
+                    if (copy != vars->end() && copy->second) copy->second->reset(kind);
+                }
+            } catch (...) {
+            }
+            tell(instrument);
+        }
+    }
+    UnitChangedEvent again(kind);
+    dispatchEvent(again);
+}
+
+void MinMaxHandler::clear() {
+    buildTable();
+}
+
+void MinMaxHandler::datasourceChanged() {
+    for (Entry& entry : entries_) {
+        if (!entry.minMax.unitClass()) entry.minMax.reset(std::nullopt);
+    }
+}
+
+void MinMaxHandler::resetForTests() {
+    removeAllEventListeners();
+    buildTable();
+    listenToUnitChanges();
+}
+
+}  // namespace ulvar

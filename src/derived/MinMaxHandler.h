@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/BaseSailData.h"
+#include "core/EventDispatcher.h"
+#include "derived/MinMax.h"
+#include "nmea/IParserListener.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace ulvar {
+
+// The minimum and maximum of 24 record fields, in the user's units: the
+// tracker's own set, which lasts for the whole run, and the copy of every
+// registered instrument that shows the field. A change of a unit clears every
+// minimum and maximum of that kind. Readings that are missing (the kind's
+// marker, NaN) and records that never arrived are not taken.
+class MinMaxHandler final : public EventDispatcher, public IParserListener {
+  public:
+    struct Entry {
+        QString minMaxKey;  // "waterdepth.waterDepth"
+        QString field;      // "waterDepth"
+        MinMax minMax;      // the tracker's own, no owner
+        std::vector<IMinMaxOwner*> instruments;
+    };
+    static MinMaxHandler& instance();
+
+    // The 24 tracked min/max keys, in order.
+    static const QStringList& predefKeys();
+
+    // Registers the instrument for the tracked keys of its min/max map and
+    // seeds its copies from the tracker's own values.
+    void addListener(IMinMaxOwner* instrument);
+    void removeListener(IMinMaxOwner* instrument);
+
+    // IParserListener: takes the record the live aggregate holds under key.
+    void sailDataChanged(const QString& key) override;
+    void sailDataInvalidated(const QString& key) override { (void)key; }
+    void sailDataPreInvalidated(const QString& key) override { (void)key; }
+    void updateMinMax(const QString& key, const BaseSailData* record);
+
+    // The 24 entries, in the order of predefKeys().
+    const std::vector<Entry>& listeners() const { return entries_; }
+    // The entry of a min/max key, or null for a key that is not tracked.
+    const Entry* entry(const QString& minMaxKey) const;
+
+    // Rebuilds the table with no registrations.
+    void clear();
+    // Clears the entries whose field has no unit kind.
+    void datasourceChanged();
+
+    // Unset values, no registrations, and listening to the unit choice again.
+    void resetForTests();
+
+  private:
+    MinMaxHandler();
+    void buildTable();
+    void listenToUnitChanges();
+    void unitChanged(UnitKind kind);
+    Entry* findEntry(const QString& minMaxKey);
+
+    std::vector<Entry> entries_;
+    // Record key -> positions of its fields in entries_.
+    QHash<QString, std::vector<std::size_t>> byRecord_;
+};
+
+}  // namespace ulvar

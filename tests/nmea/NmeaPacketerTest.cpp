@@ -1,0 +1,170 @@
+#include "nmea/NmeaPacketer.h"
+
+#include "NmeaMessageTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ulvar;
+using namespace ulvar::test;
+
+namespace {
+
+class NmeaPacketerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { NmeaPacketer::reset(); }
+    void TearDown() override { NmeaPacketer::reset(); }
+
+    std::vector<std::string> read(std::string_view chunk) {
+        std::vector<std::string> out;
+        NmeaPacketer::readPacket(chunk, [&](std::string_view s) { out.emplace_back(s); });
+        return out;
+    }
+};
+
+const std::string DBT = sentence("IIDBT,035.53,f,010.83,M,005.85,F");
+
+}  // namespace
+
+TEST_F(NmeaPacketerTest, SentenceCutAfterItsThirdFieldIsAcceptedWhenTheRestArrives) {
+    const std::size_t cut = DBT.find(',', DBT.find(',', DBT.find(',') + 1) + 1) + 1;
+    EXPECT_TRUE(read(DBT.substr(0, cut)).empty());
+    EXPECT_EQ(NmeaPacketer::streamBuffer(), DBT.substr(0, cut));
+    EXPECT_EQ(read(DBT.substr(cut) + "\r\n"), std::vector<std::string>{DBT.substr(1)});
+    EXPECT_TRUE(NmeaPacketer::streamBuffer().empty());
+}
+
+TEST_F(NmeaPacketerTest, EverySplitOfAChunkGivesTheSameSentencesOnce) {
+    const std::string mwv = sentence("IIMWV,145,R,03.8,N,A");
+    const std::string vdo = sentence("AIVDO,1,1,,,B39i>1000nTu;gQAlBj:wwS5kP06,0", '!');
+    const std::string chunk = DBT + "\r\n" + mwv + "\n" + vdo + "\r\n";
+    const std::vector<std::string> expected{DBT.substr(1), mwv.substr(1), vdo.substr(1)};
+    for (std::size_t at = 0; at <= chunk.size(); ++at) {
+        NmeaPacketer::reset();
+        std::vector<std::string> got = read(chunk.substr(0, at));
+        for (const std::string& s : read(chunk.substr(at))) got.push_back(s);
+        EXPECT_EQ(got, expected) << "split at " << at;
+        EXPECT_TRUE(NmeaPacketer::streamBuffer().empty()) << "split at " << at;
+    }
+}
+
+TEST_F(NmeaPacketerTest, TwoSentencesInOneReadTheSecondUnfinished) {
+    const std::string mtw = sentence("IIMTW,+14.5,C");
+    EXPECT_EQ(read(DBT + "\r\n" + mtw.substr(0, 8)), std::vector<std::string>{DBT.substr(1)});
+    EXPECT_EQ(NmeaPacketer::streamBuffer(), mtw.substr(0, 8));
+    EXPECT_EQ(read(mtw.substr(8) + "\r\n"), std::vector<std::string>{mtw.substr(1)});
+}
+
+TEST_F(NmeaPacketerTest, CompleteSentenceWithoutLineEndIsAcceptedAtOnce) {
+    EXPECT_EQ(read(DBT), std::vector<std::string>{DBT.substr(1)});
+    EXPECT_TRUE(NmeaPacketer::streamBuffer().empty());
+    EXPECT_TRUE(read("\r\n").empty());
+}
+
+TEST_F(NmeaPacketerTest, LineEndsAndCarriageReturns) {
+    struct Case {
+        const char* name;
+        std::string chunk;
+        int accepted;
+    };
+    const std::vector<Case> cases{
+        {"CR LF", DBT + "\r\n" + DBT + "\r\n", 2},
+        {"LF", DBT + "\n" + DBT + "\n", 2},
+        {"LF CR", DBT + "\n\r" + DBT + "\n\r", 2},
+        // A lone CR ends nothing: the two run together and fail as one line.
+        {"CR only", DBT + "\r" + DBT + "\r", 0},
+        {"CR inside", DBT.substr(0, 10) + "\r" + DBT.substr(10) + "\n", 1},
+        {"blank lines", "\r\n\n\r\n" + DBT + "\n\n", 1},
+    };
+    for (const Case& c : cases) {
+        NmeaPacketer::reset();
+        LogCapture log;
+        EXPECT_EQ(static_cast<int>(read(c.chunk).size()), c.accepted) << c.name;
+    }
+}
+
+TEST_F(NmeaPacketerTest, FramingRulesAndTheirLogLines) {
+    // A body padded to an exact line length, checksum included.
+    auto ofLength = [](std::size_t n) {
+        std::string body = "IIXXX,";
+        while (body.size() + 4 < n) body += 'A';
+        return sentence(body);
+    };
+    ASSERT_EQ(ofLength(140).size(), 140u);
+    ASSERT_EQ(ofLength(141).size(), 141u);
+
+    struct Case {
+        const char* name;
+        std::string line;
+        bool accepted;
+        std::vector<const char*> logs;
+    };
+    const std::string lowerHex = sentence("GPXTE,A,A,0.67,L,N");  // checksum 6F
+    std::string lowerHexLine = lowerHex;
+    lowerHexLine.back() = 'f';
+
+    const std::vector<Case> cases{
+        {"plain", DBT, true, {}},
+        {"140 characters", ofLength(140), true, {}},
+        {"141 characters", ofLength(141), false, {"too long message: "}},
+        {"two run together", DBT + DBT, false, {"multiple message: "}},
+        {"! with a $ inside", sentence("AIVDM,1,1,,A,$5,0", '!'), true, {}},
+        {"$ with a ! inside", sentence("GPTXT,01,01,02,hi!"), true, {}},
+        {"no start character", DBT.substr(1), false, {"broken message: ", "multiple message: "}},
+        {"lower-case hex", lowerHexLine, true, {}},
+        {"wrong checksum", DBT.substr(0, DBT.size() - 1) + "0", false, {}},
+        {"no checksum", "$IIMTW,+14.5,C", false, {}},
+        {"one checksum digit", "$IIMTW,+14.5,C*3", false, {}},
+        {"no star", "$IIMTW,+14.5,C,38", false, {}},
+    };
+    for (const Case& c : cases) {
+        NmeaPacketer::reset();
+        LogCapture log;
+        const auto out = read(c.line + "\r\n");
+        EXPECT_EQ(out.size() == 1, c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(out.front(), c.line.substr(1)) << c.name;
+        }
+        EXPECT_EQ(log.lines.size(), c.logs.size()) << c.name;
+        for (const char* text : c.logs) {
+            EXPECT_EQ(log.count(QString::fromLatin1(text) + QString::fromStdString(c.line)), 1)
+                << c.name << ": " << text;
+        }
+    }
+}
+
+TEST_F(NmeaPacketerTest, UnfinishedTailIsBoundedAndLoggedOnce) {
+    LogCapture log;
+    std::string garbage(100, 'x');
+    EXPECT_TRUE(read("$" + garbage).empty());
+    EXPECT_EQ(NmeaPacketer::streamBuffer().size(), 101u);
+    EXPECT_TRUE(log.lines.isEmpty());  // still waiting for its line end
+    EXPECT_TRUE(read(std::string(40, 'y')).empty());
+    EXPECT_TRUE(NmeaPacketer::streamBuffer().empty());
+    EXPECT_EQ(log.count("too long message: "), 1);
+    // The stream goes on normally.
+    EXPECT_EQ(read("\n" + DBT + "\n").size(), 1u);
+}
+
+TEST_F(NmeaPacketerTest, ResetEmptiesTheBuffer) {
+    read(DBT.substr(0, 12));
+    ASSERT_FALSE(NmeaPacketer::streamBuffer().empty());
+    NmeaPacketer::reset();
+    EXPECT_TRUE(NmeaPacketer::streamBuffer().empty());
+    LogCapture log;
+    EXPECT_TRUE(read(DBT.substr(12) + "\n").empty());
+}
+
+TEST_F(NmeaPacketerTest, ListFormAndTheWholeFileMode) {
+    const QString text = QString::fromStdString(DBT + "\n" + DBT.substr(0, 12));
+    EXPECT_EQ(NmeaPacketer::newReadPacket(text),
+              QStringList{QString::fromStdString(DBT.substr(1))});
+    EXPECT_EQ(NmeaPacketer::streamBuffer(), DBT.substr(0, 12));
+
+    // The whole-file mode judges the last line too and leaves the stream buffer alone.
+    const QString file = QString::fromStdString(DBT + "\r\n" + DBT);
+    EXPECT_EQ(NmeaPacketer::newReadPacket(file, true).size(), 2);
+    EXPECT_EQ(NmeaPacketer::streamBuffer(), DBT.substr(0, 12));
+}

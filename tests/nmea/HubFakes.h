@@ -110,3 +110,42 @@ struct HubHarness {
 QString nmeaLine(const QString& body, char start = '$');
 
 }  // namespace ulvar::test
+
+namespace ulvar::test {
+
+struct FakeNotifications : INotificationService {
+    explicit FakeNotifications(Journal& j) : journal(j) {}
+    void createAlert(int type, const QString& msg, int priority, std::function<void()> yes,
+                     std::function<void()> no) override {
+        journal.add(QStringLiteral("alert:%1:%2:").arg(type).arg(priority) + msg);
+        yesCallback = std::move(yes);
+        noCallback = std::move(no);
+    }
+    void createWarning(int type, const QString& msg, int priority) override {
+        journal.add(QStringLiteral("warning:%1:%2:").arg(type).arg(priority) + msg);
+    }
+    Journal& journal;
+    std::function<void()> yesCallback, noCallback;
+};
+
+struct FakeStateSaver : IStateSaver {
+    explicit FakeStateSaver(Journal& j) : journal(j) {}
+    void save() override { journal.add(QStringLiteral("save")); }
+    void start() override { journal.add(QStringLiteral("saver:start")); }
+    Journal& journal;
+};
+
+struct FakeConnectionSection : IConnectionSection {
+    explicit FakeConnectionSection(Journal& j) : journal(j) {}
+    void setEnableSimulation(bool on) override {
+        journal.add(on ? QStringLiteral("simulation:on") : QStringLiteral("simulation:off"));
+    }
+    Journal& journal;
+};
+
+struct SaveLogOn : IAppProperties {
+    bool on = true;
+    bool saveLogFileEnabled() const override { return on; }
+};
+
+}  // namespace ulvar::test

@@ -4,7 +4,9 @@
 
 namespace ulvar {
 
-Bitarray::Bitarray(std::size_t length) : length_(std::min(length, MAX_BITS)) {}
+Bitarray::Bitarray(std::size_t length) : length_(std::min(length, MAX_BITS)) {
+    std::fill_n(words_.begin(), length_ / 32 + 2, 0u);
+}
 
 bool Bitarray::get_at(std::size_t i) const {
     if (i >= length_) return false;
@@ -33,21 +35,6 @@ std::uint32_t Bitarray::get_uint() const {
     const std::size_t n = std::min<std::size_t>(32, length_);
     for (std::size_t i = 0; i < n; ++i)
         if (get_at(i)) v |= 1u << i;
-    return v;
-}
-
-std::uint32_t Bitarray::field(std::size_t start, std::size_t len) const {
-    if (len == 0 || start >= length_) return 0;
-    len = std::min<std::size_t>(len, 32);
-    const std::size_t word = start >> 5;
-    const std::uint64_t window =
-        (static_cast<std::uint64_t>(words_[word]) << 32) | words_[word + 1];
-    std::uint32_t v = static_cast<std::uint32_t>((window << (start & 31)) >> (64 - len));
-    // Bits past the end of the array read as 0.
-    if (start + len > length_) {
-        const std::size_t missing = start + len - length_;
-        v = missing >= 32 ? 0 : (v >> missing) << missing;
-    }
     return v;
 }
 

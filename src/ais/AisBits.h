@@ -32,12 +32,26 @@ class Bitarray {
 
     // len (<= 32) bits from start, the bit at start the most significant; bits past
     // the end read as 0.
-    std::uint32_t field(std::size_t start, std::size_t len) const;
+    std::uint32_t field(std::size_t start, std::size_t len) const {
+        if (len == 0 || start >= length_) return 0;
+        if (len > 32) len = 32;
+        const std::size_t word = start >> 5;
+        const std::uint64_t window =
+            (static_cast<std::uint64_t>(words_[word]) << 32) | words_[word + 1];
+        std::uint32_t v = static_cast<std::uint32_t>((window << (start & 31)) >> (64 - len));
+        // Bits past the end of the array read as 0.
+        if (start + len > length_) {
+            const std::size_t missing = start + len - length_;
+            v = missing >= 32 ? 0 : (v >> missing) << missing;
+        }
+        return v;
+    }
 
   private:
     friend class AisDecodeHelper;
-    // One spare word so a 64-bit window never reads past the end.
-    std::array<std::uint32_t, MAX_BITS / 32 + 2> words_{};
+    // One spare word so a 64-bit window never reads past the end. Only the words
+    // the length needs are cleared.
+    std::array<std::uint32_t, MAX_BITS / 32 + 2> words_;
     std::size_t length_;
 };
 

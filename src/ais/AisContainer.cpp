@@ -3,7 +3,6 @@
 #include "ais/AisEvents.h"
 #include "core/Clock.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -86,21 +85,41 @@ void AisContainer::dispatchShipChanged(const std::shared_ptr<Vessel>& ship) {
     dispatchEvent(ev);
 }
 
-void AisContainer::takeOutOfOrder(const QString& mmsi) {
-    const auto it = std::find(shipInOrderedList_.begin(), shipInOrderedList_.end(), mmsi);
-    if (it != shipInOrderedList_.end()) shipInOrderedList_.erase(it);
+void AisContainer::forget(const QString& mmsi) {
+    const auto it = container_.find(mmsi);
+    if (it == container_.end()) return;
+    order_.erase(it.value()->orderPos_);
+    container_.erase(it);
+}
+
+// A snapshot, so listeners may change the store while it is walked.
+std::vector<std::shared_ptr<Vessel>> AisContainer::targetsInOrder() const {
+    std::vector<std::shared_ptr<Vessel>> ships;
+    ships.reserve(order_.size());
+    for (const QString& mmsi : order_) ships.push_back(container_.value(mmsi));
+    return ships;
 }
 
 void AisContainer::addShip(const std::shared_ptr<Vessel>& ship) {
     if (!ship) return;
-    ship->registrationTimestamp = static_cast<double>(Clock::now());
+    // Reports reach the store after stampReport(); a target added by hand before
+    // any report still needs a time to age by.
+    if (std::isnan(ownShip_.timestamp())) stampReport();
+    ship->registrationTimestamp = ownShip_.timestamp();
     // A report brings an aged target back to life.
     ship->shipStatus = Vessel::SHIP_ACTIVE;
     computeOwnShipValues(*ship);
     if (ship->mmsi.isNull()) return;
-    if (container_.contains(ship->mmsi)) takeOutOfOrder(ship->mmsi);
-    shipInOrderedList_.push_back(ship->mmsi);
-    container_.insert(ship->mmsi, ship);
+    const auto it = container_.find(ship->mmsi);
+    if (it == container_.end()) {
+        ship->orderPos_ = order_.insert(order_.end(), ship->mmsi);
+        container_.insert(ship->mmsi, ship);
+    } else {
+        const auto pos = it.value()->orderPos_;
+        order_.splice(order_.end(), order_, pos);
+        ship->orderPos_ = pos;
+        it.value() = ship;
+    }
     dispatchShipChanged(ship);
 }
 
@@ -161,11 +180,7 @@ void AisContainer::computeOwnShipValues(Vessel& ship) {
 
 void AisContainer::recalculateAllDistance() {
     minCpa_ = NO_CPA;
-    const std::vector<QString> order = shipInOrderedList_;
-    for (const QString& mmsi : order) {
-        const auto it = container_.constFind(mmsi);
-        if (it == container_.cend()) continue;
-        const std::shared_ptr<Vessel> ship = it.value();
+    for (const std::shared_ptr<Vessel>& ship : targetsInOrder()) {
         computeOwnShipValues(*ship);
         dispatchShipChanged(ship);
     }
@@ -179,11 +194,7 @@ void AisContainer::setCpaLimit(double limit) {
     const auto v = static_cast<std::uint32_t>(whole);
     if (v == cpaLimit_) return;
     cpaLimit_ = v;
-    const std::vector<QString> order = shipInOrderedList_;
-    for (const QString& mmsi : order) {
-        const auto it = container_.constFind(mmsi);
-        if (it != container_.cend()) dispatchShipChanged(it.value());
-    }
+    for (const std::shared_ptr<Vessel>& ship : targetsInOrder()) dispatchShipChanged(ship);
     dispatchEventWith(CPA_LIMIT_CHANGED);
 }
 
@@ -196,42 +207,39 @@ void AisContainer::setSelectedShipMMSI(const std::optional<QString>& mmsi) {
 void AisContainer::removeShip(const QString& mmsi) {
     ShipRemovedEvent ev(mmsi);
     dispatchEvent(ev);
-    container_.remove(mmsi);
-    takeOutOfOrder(mmsi);
+    forget(mmsi);
 }
 
 void AisContainer::deleteAllShip() {
     dispatchEventWith(REMOVE_ALL_SHIP);
     container_.clear();
-    shipInOrderedList_.clear();
+    order_.clear();
 }
 
 void AisContainer::ownShipTimestampChanged() {
     const double now = ownShip_.timestamp();
+    // Oldest report first, up to the first target heard lately.
+    std::vector<std::shared_ptr<Vessel>> aged;
+    for (const QString& mmsi : order_) {
+        std::shared_ptr<Vessel> ship = container_.value(mmsi);
+        if (!(now - ship->registrationTimestamp > INACTIVE_AFTER_MS)) break;
+        aged.push_back(std::move(ship));
+    }
+    if (aged.empty()) return;
     bool removed = false;
-    std::size_t i = 0;
-    while (i < shipInOrderedList_.size()) {
-        const QString mmsi = shipInOrderedList_[i];
-        const auto it = container_.constFind(mmsi);
-        if (it == container_.cend()) {
-            shipInOrderedList_.erase(shipInOrderedList_.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        const std::shared_ptr<Vessel> ship = it.value();
-        const double age = now - ship->registrationTimestamp;
-        if (age > OUTDATED_AFTER_MS) {
+    for (const std::shared_ptr<Vessel>& ship : aged) {
+        // Listeners may have changed the store meanwhile.
+        if (container_.value(ship->mmsi) != ship) continue;
+        if (now - ship->registrationTimestamp > OUTDATED_AFTER_MS) {
             ship->shipStatus = Vessel::SHIP_OUTDATED;
             dispatchShipChanged(ship);
-            if (selectedShipMMSI_ && *selectedShipMMSI_ == mmsi) setSelectedShipMMSI(std::nullopt);
-            container_.remove(mmsi);
-            takeOutOfOrder(mmsi);
+            if (selectedShipMMSI_ && *selectedShipMMSI_ == ship->mmsi)
+                setSelectedShipMMSI(std::nullopt);
+            forget(ship->mmsi);
             removed = true;
-        } else if (age > INACTIVE_AFTER_MS) {
+        } else {
             ship->shipStatus = Vessel::SHIP_INACTIVE;
             dispatchShipChanged(ship);
-            ++i;
-        } else {
-            break;
         }
     }
     // A target that left may have held the smallest CPA.

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,7 +64,8 @@ class AisContainer : public EventDispatcher {
 
     const std::optional<QString>& selectedShipMMSI() const { return selectedShipMMSI_; }
     void setSelectedShipMMSI(const std::optional<QString>& mmsi);
-    const std::vector<QString>& shipInOrderedList() const { return shipInOrderedList_; }
+    // MMSIs of the stored targets by their last position report, oldest first.
+    const std::list<QString>& shipInOrderedList() const { return order_; }
     const QHash<QString, std::shared_ptr<Vessel>>& container() const { return container_; }
 
     void removeShip(const QString& mmsi);
@@ -86,11 +88,13 @@ class AisContainer : public EventDispatcher {
     void computeOwnShipValues(Vessel& ship);
     void ownShipTimestampChanged();
     void dispatchShipChanged(const std::shared_ptr<Vessel>& ship);
-    void takeOutOfOrder(const QString& mmsi);
+    void forget(const QString& mmsi);
+    std::vector<std::shared_ptr<Vessel>> targetsInOrder() const;
 
     OwnShip ownShip_;
     QHash<QString, std::shared_ptr<Vessel>> container_;
-    std::vector<QString> shipInOrderedList_;
+    // Report order; a report moves its target to the end.
+    std::list<QString> order_;
     std::uint32_t cpaLimit_ = 2;
     double minCpa_ = NO_CPA;
     std::optional<QString> selectedShipMMSI_;

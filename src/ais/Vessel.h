@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <list>
 #include <optional>
 
 class QImage;
@@ -104,6 +105,9 @@ class Vessel {
     const QImage* getShipBitmap();
 
   private:
+    friend class AisContainer;
+    // Place in the store's report order while stored.
+    std::list<QString>::iterator orderPos_;
     std::optional<QString> callsign_;
     std::optional<QString> name_;
     std::optional<QString> destination_;

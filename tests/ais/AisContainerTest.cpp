@@ -279,8 +279,7 @@ TEST_F(AisStore, SilentTargetsTurnInactiveThenLeave) {
     clock_.advance(30'000);  // 90.001 s
     store().stampReport();
     EXPECT_FALSE(store().container().contains("old"));
-    EXPECT_EQ(QStringList{"new"},
-              QStringList(store().shipInOrderedList().begin(), store().shipInOrderedList().end()));
+    EXPECT_EQ(QStringList{"new"}, test::orderOf(store()));
     EXPECT_FALSE(store().selectedShipMMSI().has_value());
     // The target that held the smallest CPA is gone, and the alarm hears so.
     // ("new" is now 60.001 s silent itself.)
@@ -314,8 +313,7 @@ TEST_F(AisStore, ReportOrderAndCpaLimit) {
     target("a", 1, 0, 0, 0);
     target("b", 1, 0, 0, 0);
     target("a", 1, 0, 0, 0);
-    EXPECT_EQ((QStringList{"b", "a"}),
-              QStringList(store().shipInOrderedList().begin(), store().shipInOrderedList().end()));
+    EXPECT_EQ((QStringList{"b", "a"}), test::orderOf(store()));
     recordEvents();
     store().setCpaLimit(1.7);
     EXPECT_EQ(1u, store().cpaLimit());

@@ -9,6 +9,8 @@
 #include "core/SystemLogger.h"
 #include "support/TestSupport.h"
 
+#include "AisTestUtil.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -237,8 +239,7 @@ TEST_F(AisOpenSet, InScopeSentencesReachTheStoreOrTheOwnShip) {
         }
         ASSERT_TRUE(store.container().contains(mmsi));
         const std::shared_ptr<Vessel> v = store.container().value(mmsi);
-        EXPECT_EQ(QStringList{mmsi},
-                  QStringList(store.shipInOrderedList().begin(), store.shipInOrderedList().end()));
+        EXPECT_EQ(QStringList{mmsi}, test::orderOf(store));
         switch (type) {
             case 1:
             case 2:

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ais/AisContainer.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdint>
@@ -83,6 +86,11 @@ inline QString sentence(const QString& payload, const QString& address = QString
                         const QString& channel = QStringLiteral("A"), int fill = 0) {
     return address + QLatin1Char(',') + frag + QLatin1Char(',') + channel + QLatin1Char(',') +
            payload + QLatin1Char(',') + QString::number(fill);
+}
+
+// The store's report order, oldest first.
+inline QStringList orderOf(const AisContainer& store) {
+    return QStringList(store.shipInOrderedList().begin(), store.shipInOrderedList().end());
 }
 
 }  // namespace ulvar::test

@@ -1,0 +1,138 @@
+// Decoding cost per AIS message type over the open case set, and the cost of
+// recalculating a crowded target store.
+#include "ais/AisContainer.h"
+#include "ais/AisInterpreter.h"
+#include "ais/AisMessages.h"
+#include "core/SystemLogger.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace ulvar;
+
+struct Message {
+    std::vector<QString> sentences;  // as the framer passes them on
+    QString mmsi;
+};
+
+// Other stations' messages by type; the own station's (AIVDO) under -1.
+std::map<int, std::vector<Message>> loadByType() {
+    std::map<int, std::vector<Message>> byType;
+    QFile file(QStringLiteral(ULVAR_TESTDATA_DIR "/nmea/ais_cases.jsonl"));
+    if (!file.open(QIODevice::ReadOnly)) return byType;
+    while (!file.atEnd()) {
+        const QJsonObject c = QJsonDocument::fromJson(file.readLine()).object();
+        if (c.contains("expect") || c.value("labels").toArray().contains("out_of_scope_type"))
+            continue;
+        Message m;
+        m.mmsi = QString::number(c.value("mmsi").toInteger());
+        for (const auto& s : c.value("sentences").toArray()) {
+            const QString line = s.toString();
+            const qsizetype bang = line.indexOf(QLatin1Char('!'));
+            const qsizetype star = line.indexOf(QLatin1Char('*'));
+            m.sentences.push_back(line.mid(bang + 1, star - bang - 1));
+        }
+        const bool own = c.value("labels").toArray().contains("vdo_own_ship");
+        byType[own ? -1 : c.value("type").toInt()].push_back(std::move(m));
+    }
+    return byType;
+}
+
+const std::map<int, std::vector<Message>>& cases() {
+    static const auto all = loadByType();
+    return all;
+}
+
+void BM_DecodeType(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    const auto it = cases().find(type);
+    if (it == cases().end()) {
+        state.SkipWithError("open case set missing");
+        return;
+    }
+    const std::vector<Message>& messages = it->second;
+    AisContainer::resetForTests();
+    AisInterpreter::resetForTests();
+    AisContainer& store = AisContainer::instance();
+    // Static data only complete targets already known.
+    for (const auto& [t, list] : cases())
+        if (t > 0)
+            for (const Message& m : list) store.addShip(store.getVessel(m.mmsi));
+    AisInterpreter& interpreter = AisInterpreter::getInstance();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Message& m = messages[i];
+        for (const QString& s : m.sentences) benchmark::DoNotOptimize(interpreter.parseSentence(s));
+        if (++i == messages.size()) i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(std::to_string(messages.size()) + " messages");
+}
+// -1: the own station's reports, each of which also recalculates the store
+// (here the targets of the set).
+BENCHMARK(BM_DecodeType)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(9)->Arg(18)->Arg(-1);
+
+// The decoder alone: payload to fields, no store.
+void BM_DecodeOnlyType1(benchmark::State& state) {
+    std::vector<QString> payloads;
+    if (const auto it = cases().find(1); it != cases().end())
+        for (const Message& m : it->second) payloads.push_back(m.sentences[0].section(',', 5, 5));
+    if (payloads.empty()) {
+        state.SkipWithError("open case set missing");
+        return;
+    }
+    const AisDecodeHelper helper;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        AisMessage123 m;
+        benchmark::DoNotOptimize(m.parse(helper, payloads[i]));
+        benchmark::DoNotOptimize(m.lat);
+        if (++i == payloads.size()) i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DecodeOnlyType1);
+
+void BM_RecalculateStore(benchmark::State& state) {
+    const auto targets = static_cast<int>(state.range(0));
+    AisContainer::resetForTests();
+    AisContainer& store = AisContainer::instance();
+    for (int k = 0; k < targets; ++k) {
+        auto v = store.getVessel(QString::number(200000000 + k));
+        v->lat = 54.0 + (k % 40) * 0.01 - 0.2;
+        v->lon = 10.0 + (k / 40) * 0.01 - 0.12;
+        v->speedOverGround = (k % 17) * 0.8;
+        v->courseOverGround = (k * 37) % 360;
+        store.addShip(v);
+    }
+    OwnShip& own = store.ownShip();
+    own.setCoordinate(Coordinate{54.0, 10.0});
+    own.setSpeed(6.5);
+    own.setHeading(45);
+    for (auto _ : state) {
+        store.recalculateAllDistance();
+        benchmark::DoNotOptimize(store.minCpa());
+    }
+    state.SetItemsProcessed(state.iterations() * targets);
+}
+BENCHMARK(BM_RecalculateStore)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ulvar::SystemLogger::setSink([](const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

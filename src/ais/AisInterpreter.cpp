@@ -74,6 +74,12 @@ bool AisInterpreter::parseSentence(QStringView sentence) {
     return interpret(numFragments, fragmentIndex, messageId, fields[5], isVdo, fields[4], fillBits);
 }
 
+bool AisInterpreter::parseSentence(std::string_view sentence) {
+    const QString text =
+        QString::fromLatin1(sentence.data(), static_cast<qsizetype>(sentence.size()));
+    return parseSentence(QStringView(text));
+}
+
 void AisInterpreter::dropStale() {
     if (fragments_.empty()) return;
     const std::int64_t now = Clock::now();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace ulvar {
@@ -33,6 +34,8 @@ class AisInterpreter {
     // character and cut before the "*" of the checksum ("AIVDM,1,1,,A,<payload>,0").
     // Returns true when a complete message of a handled type was decoded.
     bool parseSentence(QStringView sentence);
+    // The same for the sentence's bytes (ASCII), as the VDM/VDO parser holds them.
+    bool parseSentence(std::string_view sentence);
 
     // One fragment: count and number (1-based), the sequential message id, the
     // armoured payload, whether it is the own station's (AIVDO), the radio

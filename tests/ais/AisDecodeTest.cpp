@@ -169,7 +169,10 @@ TEST_F(AisDecodeIntoStore, VdmAddsATargetAndOnlyAivdoMovesTheOwnShip) {
     r.heading = 44;
     const QString payload = positionPayload(r);
 
-    EXPECT_TRUE(send(sentence(payload)));
+    // As the VDM/VDO parser hands the sentence over.
+    const QByteArray bytes = sentence(payload).toLatin1();
+    EXPECT_TRUE(AisInterpreter::getInstance().parseSentence(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     ASSERT_TRUE(store().container().contains("211000042"));
     EXPECT_FALSE(store().ownShip().coordinate().has_value());
 

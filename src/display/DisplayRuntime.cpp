@@ -1,29 +1,38 @@
 #include "display/DisplayRuntime.h"
 
+#include "core/Clock.h"
+#include "core/Timer.h"
+#include "display/Controls.h"
 #include "display/Renderer.h"
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace ulvar {
 
 namespace {
-DisplayRuntime* currentDisplay = nullptr;
-}
+DisplayRuntime* currentRuntime = nullptr;
+constexpr std::int64_t FRAME_MS = 16;
+}  // namespace
 
 DisplayRuntime::DisplayRuntime(float stageWidth, float stageHeight, int pixelWidth, int pixelHeight)
     : stage_(std::make_shared<Stage>(stageWidth, stageHeight)),
       pixelWidth_(pixelWidth),
       pixelHeight_(pixelHeight),
-      previous_(currentDisplay) {
-    currentDisplay = this;
+      previous_(currentRuntime),
+      touches_(stage_) {
+    currentRuntime = this;
 }
 
 DisplayRuntime::~DisplayRuntime() {
-    if (currentDisplay == this) currentDisplay = previous_;
+    stop();
+    if (focus_) focus_->runtimeGone();
+    if (currentRuntime == this) currentRuntime = previous_;
 }
 
 DisplayRuntime* DisplayRuntime::current() {
-    return currentDisplay;
+    return currentRuntime;
 }
 
 void DisplayRuntime::setViewport(int pixelWidth, int pixelHeight) {
@@ -47,6 +56,92 @@ QImage DisplayRuntime::renderToImage() const {
     QImage image(pixelWidth_, pixelHeight_, QImage::Format_ARGB32_Premultiplied);
     Renderer::renderStage(*stage_, image);
     return image;
+}
+
+DisplayRuntime::FrameCallbackId DisplayRuntime::addEnterFrame(
+    std::function<void(double seconds)> callback) {
+    const FrameCallbackId id = nextFrameId_++;
+    frameCallbacks_.push_back(
+        {id, std::make_shared<std::function<void(double)>>(std::move(callback))});
+    return id;
+}
+
+void DisplayRuntime::removeEnterFrame(FrameCallbackId id) {
+    std::erase_if(frameCallbacks_, [id](const FrameCallback& c) { return c.id == id; });
+}
+
+void DisplayRuntime::advanceFrame() {
+    const std::int64_t now = Clock::now();
+    const double seconds = lastFrameMs_ < 0 ? 0.0 : (now - lastFrameMs_) / 1000.0;
+    lastFrameMs_ = now;
+    ++frameCount_;
+    // Callbacks added now wait for the next frame; removed ones are not called.
+    const auto snapshot = frameCallbacks_;
+    for (const FrameCallback& c : snapshot) {
+        const bool stillThere = std::any_of(frameCallbacks_.begin(), frameCallbacks_.end(),
+                                            [&](const FrameCallback& f) { return f.id == c.id; });
+        if (stillThere) (*c.fn)(seconds);
+    }
+    juggler_.advanceTime(seconds);
+    if (rendering_ && onRender) onRender();
+}
+
+void DisplayRuntime::step(ManualClock& clock, std::int64_t ms) {
+    if (lastFrameMs_ < 0) lastFrameMs_ = Clock::now();
+    clock.advance(ms);
+    advanceFrame();
+}
+
+void DisplayRuntime::start() {
+    if (!frameTimer_) {
+        frameTimer_ = std::make_unique<Timer>(FRAME_MS, 0);
+        frameTimer_->onTick = [this] { advanceFrame(); };
+    }
+    frameTimer_->start();
+}
+
+void DisplayRuntime::stop() {
+    if (frameTimer_) frameTimer_->stop();
+}
+
+void DisplayRuntime::activate() {
+    rendering_ = true;
+    dispatchEventWith(ACTIVATE);
+}
+
+void DisplayRuntime::deactivate() {
+    touches_.cancelAll();
+    dispatchEventWith(DEACTIVATE);
+    rendering_ = false;
+}
+
+void DisplayRuntime::processTouches(const std::vector<TouchInput>& changes) {
+    // A touch that begins away from the focused input takes the focus away.
+    if (focus_)
+        for (const TouchInput& c : changes)
+            if (c.phase == TouchPhase::Began) {
+                DisplayObject* hit = stage_->hitTest({c.stageX, c.stageY});
+                bool inside = false;
+                for (DisplayObject* o = hit; o; o = o->parent()) inside = inside || o == focus_;
+                if (!inside) setFocus(nullptr);
+            }
+    touches_.process(changes);
+}
+
+void DisplayRuntime::setFocus(TextInput* input) {
+    if (focus_ == input) return;
+    TextInput* old = focus_;
+    focus_ = input;
+    if (old) old->focusChanged(false);
+    if (input) input->focusChanged(true);
+}
+
+void DisplayRuntime::keyPress(int qtKey, const QString& text) {
+    if (focus_) focus_->keyPress(qtKey, text);
+}
+
+void DisplayRuntime::commitText(const QString& text) {
+    if (focus_) focus_->insertText(text);
 }
 
 }  // namespace ulvar

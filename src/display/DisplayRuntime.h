@@ -1,22 +1,38 @@
 #pragma once
 
+#include "core/EventDispatcher.h"
+#include "display/Juggler.h"
 #include "display/Stage.h"
+#include "display/Touch.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QImage;
 
 namespace ulvar {
 
+class ManualClock;
+class Timer;
+class TextInput;
+
 // One running display: the stage of logical points stretched over a physical
-// viewport of pixels. The most recently made display is `current()` (render
-// textures take their density from it).
-class DisplayRuntime {
+// viewport, the tween clock, the per-frame callbacks, touch input and keyboard
+// focus. The most recently made runtime is `current()` (render textures take
+// their density from it, controls their juggler and focus).
+//
+// A frame: due timers (they fire on the clock itself), then the enter-frame
+// callbacks, then the juggler, then the render hook. Tests step frames by hand
+// with step(); the host runs them at 60 Hz with start().
+class DisplayRuntime : public EventDispatcher {
   public:
+    static inline const QString ACTIVATE = QStringLiteral("activate");
+    static inline const QString DEACTIVATE = QStringLiteral("deactivate");
+
     DisplayRuntime(float stageWidth, float stageHeight, int pixelWidth, int pixelHeight);
-    virtual ~DisplayRuntime();
-    DisplayRuntime(const DisplayRuntime&) = delete;
-    DisplayRuntime& operator=(const DisplayRuntime&) = delete;
+    ~DisplayRuntime() override;
 
     static DisplayRuntime* current();
 
@@ -34,11 +50,60 @@ class DisplayRuntime {
     // The stage drawn at the viewport size.
     QImage renderToImage() const;
 
+    Juggler& juggler() { return juggler_; }
+
+    using FrameCallbackId = std::uint64_t;
+    // Called once per frame with the seconds since the previous frame.
+    FrameCallbackId addEnterFrame(std::function<void(double seconds)> callback);
+    void removeEnterFrame(FrameCallbackId id);
+    // Runs one frame; the time step is the clock's movement since the last frame.
+    void advanceFrame();
+    // Tests: moves the manual clock (due timers fire) and runs one frame.
+    void step(ManualClock& clock, std::int64_t ms);
+    std::int64_t frameCount() const { return frameCount_; }
+    // Called at the end of every frame while rendering is on (the host repaints).
+    std::function<void()> onRender;
+    bool rendering() const { return rendering_; }
+
+    // Production frame loop on the installed clock, every 16 ms.
+    void start();
+    void stop();
+
+    // The application came to the foreground / went to the background:
+    // rendering starts / stops and "activate" / "deactivate" is sent.
+    void activate();
+    void deactivate();
+
+    // Touch input in stage points.
+    void processTouches(const std::vector<TouchInput>& changes);
+    TouchProcessor& touchProcessor() { return touches_; }
+
+    // Keyboard focus and key input for text inputs.
+    TextInput* focus() const { return focus_; }
+    void setFocus(TextInput* input);
+    // A key press: the Qt key code and the text it types.
+    void keyPress(int qtKey, const QString& text);
+    // Text committed by an input method.
+    void commitText(const QString& text);
+
   private:
     std::shared_ptr<Stage> stage_;
     int pixelWidth_;
     int pixelHeight_;
     DisplayRuntime* previous_;
+    Juggler juggler_;
+    struct FrameCallback {
+        FrameCallbackId id;
+        std::shared_ptr<std::function<void(double)>> fn;
+    };
+    std::vector<FrameCallback> frameCallbacks_;
+    FrameCallbackId nextFrameId_ = 1;
+    std::int64_t lastFrameMs_ = -1;
+    std::int64_t frameCount_ = 0;
+    bool rendering_ = true;
+    std::unique_ptr<Timer> frameTimer_;
+    TouchProcessor touches_;
+    TextInput* focus_ = nullptr;
 };
 
 }  // namespace ulvar

@@ -44,7 +44,8 @@ bool FontRegistry::ensureRegistered() {
     f.sans = addFont(REGULAR_FILE, f.ok);
     const QString bold = addFont(BOLD_FILE, f.ok);
     if (f.sans.isEmpty()) f.sans = bold;
-    f.mono = addFont(MONO_FILE, f.ok);
+    // The monospaced file also names itself "B612" Regular, so it is not registered:
+    // it would stand in for the regular cut. The read-out face is drawn from it at build time.
     if (f.sans.isEmpty()) f.sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (f.mono.isEmpty()) f.mono = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     return f.ok;
@@ -54,15 +55,14 @@ QFont FontRegistry::font(const QString& faceName, bool bold, float pixelSize) {
     ensureRegistered();
     const Families& f = families();
     QFont font;
-    if (faceName == QLatin1String("Amble Mono")) {
-        font.setFamily(f.mono);
-        font.setBold(bold);
-    } else {
+    {
         font.setFamily(f.sans);
         // "Amble" follows the bold flag; "Amble Bold" and faces the app does not
         // carry ("Arial Bold" in one atlas) are drawn in the bold cut.
         font.setBold(faceName == QLatin1String("Amble") ? bold : true);
     }
+    // The style name picks the cut exactly; the weight alone can land on the wrong file.
+    font.setStyleName(font.bold() ? QStringLiteral("Bold") : QStringLiteral("Regular"));
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     // Every bitmap of the display layer is 72 dpi, so points equal pixels.

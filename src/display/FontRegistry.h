@@ -8,7 +8,7 @@ namespace ulvar {
 // The TrueType faces the app carries (B612, a face drawn for cockpit displays),
 // registered from the app folder's assets/fonts at first use. "Amble" is the
 // regular cut (bold flag: the bold cut), "Amble Bold" and every unknown name the
-// bold cut, "Amble Mono" the monospaced cut.
+// bold cut.
 class FontRegistry {
   public:
     static constexpr const char* REGULAR_FILE = "assets/fonts/B612-Regular.otf";

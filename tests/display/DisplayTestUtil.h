@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/DisplayRuntime.h"
+#include "display/Juggler.h"
 #include "display/Quad.h"
 #include "display/Renderer.h"
 #include "display/Texture.h"

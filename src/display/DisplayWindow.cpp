@@ -1,0 +1,116 @@
+#include "display/DisplayWindow.h"
+
+#include "display/DisplayRuntime.h"
+#include "display/Renderer.h"
+
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+namespace ulvar {
+
+DisplayWindow::DisplayWindow(DisplayRuntime& runtime) : runtime_(runtime) {
+    runtime_.onRender = [this] { requestUpdate(); };
+    connect(this, &QWindow::visibilityChanged, this, [this] { updateActive(); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { updateActive(); });
+}
+
+void DisplayWindow::updateActive() {
+    // The background on the desktop: minimised or hidden, or the platform says
+    // the app is suspended. A window that merely lost focus stays active.
+    const bool background = visibility() == QWindow::Minimized || visibility() == QWindow::Hidden ||
+                            QGuiApplication::applicationState() == Qt::ApplicationSuspended ||
+                            QGuiApplication::applicationState() == Qt::ApplicationHidden;
+    if (background == !active_) return;
+    active_ = !background;
+    if (active_)
+        runtime_.activate();
+    else
+        runtime_.deactivate();
+}
+
+float DisplayWindow::toStageX(double windowX) const {
+    return width() > 0 ? static_cast<float>(windowX * runtime_.stage().stageWidth() / width()) : 0;
+}
+
+float DisplayWindow::toStageY(double windowY) const {
+    return height() > 0 ? static_cast<float>(windowY * runtime_.stage().stageHeight() / height())
+                        : 0;
+}
+
+void DisplayWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The stage is stretched over the window on each axis, as over a full screen.
+    Renderer::renderStage(runtime_.stage(), painter, width(), height());
+}
+
+void DisplayWindow::mouse(QMouseEvent* event, int phase) {
+    // Synthesised mouse events from touches are left to touchEvent.
+    if (event->source() != Qt::MouseEventNotSynthesized) return;
+    const QPointF p = event->position();
+    runtime_.processTouches(
+        {{0, static_cast<TouchPhase>(phase), toStageX(p.x()), toStageY(p.y())}});
+}
+
+void DisplayWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || mouseDown_) return;
+    mouseDown_ = true;
+    mouse(event, static_cast<int>(TouchPhase::Began));
+}
+
+void DisplayWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (mouseDown_) mouse(event, static_cast<int>(TouchPhase::Moved));
+}
+
+void DisplayWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !mouseDown_) return;
+    mouseDown_ = false;
+    mouse(event, static_cast<int>(TouchPhase::Ended));
+}
+
+void DisplayWindow::touchEvent(QTouchEvent* event) {
+    std::vector<TouchInput> changes;
+    const bool cancel = event->type() == QEvent::TouchCancel;
+    for (const QEventPoint& pt : event->points()) {
+        TouchPhase phase = TouchPhase::Stationary;
+        if (cancel)
+            phase = TouchPhase::Ended;
+        else if (pt.state() == QEventPoint::Pressed)
+            phase = TouchPhase::Began;
+        else if (pt.state() == QEventPoint::Updated)
+            phase = TouchPhase::Moved;
+        else if (pt.state() == QEventPoint::Released)
+            phase = TouchPhase::Ended;
+        if (phase == TouchPhase::Stationary) continue;
+        // Touch ids start above the mouse's id 0.
+        changes.push_back(
+            {pt.id() + 1, phase, toStageX(pt.position().x()), toStageY(pt.position().y())});
+    }
+    runtime_.processTouches(changes);
+    event->accept();
+}
+
+void DisplayWindow::keyPressEvent(QKeyEvent* event) {
+    runtime_.keyPress(event->key(), event->text());
+}
+
+bool DisplayWindow::event(QEvent* event) {
+    if (event->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (!im->commitString().isEmpty()) runtime_.commitText(im->commitString());
+        return true;
+    }
+    if (event->type() == QEvent::InputMethodQuery) {
+        auto* q = static_cast<QInputMethodQueryEvent*>(event);
+        q->setValue(Qt::ImEnabled, runtime_.focus() != nullptr);
+        q->accept();
+        return true;
+    }
+    return QRasterWindow::event(event);
+}
+
+}  // namespace ulvar

@@ -275,6 +275,7 @@ void SocketDispatcher::onUdpReadyRead() {
     while (socket == udp_ && socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket->receiveDatagram();
         setConnected();
+        if (socket != udp_) break;  // closed by a listener of "connected"
         handleSocketData(QString::fromUtf8(datagram.data()));
     }
 }

@@ -58,6 +58,9 @@ class ConnectionTest : public ::testing::Test {
         NeighbourServices::installStateSaver(&saver);
         NeighbourServices::installConnectionSection(&section);
         NeighbourServices::installAppProperties(&saveLog);
+        // Never the built-in gateway address: a test that forgets useSource()
+        // still stays on the loopback.
+        useSource(QStringLiteral("127.0.0.1"), 9);
     }
     ~ConnectionTest() override {
         SocketDispatcher::resetForTests();

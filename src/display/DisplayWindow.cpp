@@ -18,6 +18,13 @@ DisplayWindow::DisplayWindow(DisplayRuntime& runtime) : runtime_(runtime) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { updateActive(); });
 }
 
+DisplayWindow::~DisplayWindow() {
+    // The base class still reports visibility while it is torn down: nothing may reach us then.
+    QObject::disconnect(this, nullptr, this, nullptr);
+    QObject::disconnect(qGuiApp, nullptr, this, nullptr);
+    runtime_.onRender = nullptr;
+}
+
 void DisplayWindow::updateActive() {
     // The background on the desktop: minimised or hidden, or the platform says
     // the app is suspended. A window that merely lost focus stays active.

@@ -15,6 +15,7 @@ class DisplayRuntime;
 class DisplayWindow : public QRasterWindow {
   public:
     explicit DisplayWindow(DisplayRuntime& runtime);
+    ~DisplayWindow() override;
 
     DisplayRuntime& runtime() { return runtime_; }
 

@@ -6,6 +6,8 @@
 #include "core/Settings.h"
 #include "core/SystemLogger.h"
 #include "core/UlvarLocalStore.h"
+#include "nmea/SailData.h"
+#include "nmea/SocketDispatcher.h"
 #include "polar/PolarFileReader.h"
 
 #include <QDateTime>
@@ -56,7 +58,6 @@ void PolarContainer::resetForTests() {
     windTime_.reset();
     boatSpeedTime_.reset();
     latestNmeaTime_ = std::numeric_limits<double>::quiet_NaN();
-    demoRunning_ = false;
 }
 
 // ---- polar files ----
@@ -179,13 +180,12 @@ void PolarContainer::storeChosenPolar(const QByteArray& bytes, const QString& fi
 
 // ---- live learning ----
 
-void PolarContainer::setDemoRunning(bool running) {
-    demoRunning_ = running;
-    if (running) {
-        pending_.reset();
-        windTime_.reset();
-        boatSpeedTime_.reset();
-    }
+bool PolarContainer::pausedForDemo() {
+    if (!SocketDispatcher::instance().isDemoConnected()) return false;
+    pending_.reset();
+    windTime_.reset();
+    boatSpeedTime_.reset();
+    return true;
 }
 
 void PolarContainer::startSample() {
@@ -195,7 +195,7 @@ void PolarContainer::startSample() {
 }
 
 void PolarContainer::timestampChange(double newTimestamp) {
-    if (demoRunning_) return;
+    if (pausedForDemo()) return;
     latestNmeaTime_ = newTimestamp;
     // Learning begins with the first sentence that carries a time.
     if (!pending_) startSample();
@@ -203,9 +203,9 @@ void PolarContainer::timestampChange(double newTimestamp) {
     if (pending_->isValid()) commit();
 }
 
-void PolarContainer::addLiveData(const QString& key, const BaseSailData* data) {
-    if (demoRunning_ || !pending_ || !data) return;
-    const double dataTime = data->lastTimestamp();
+void PolarContainer::addLiveData(const QString& key, BaseSailData* data) {
+    if (pausedForDemo() || !pending_ || !data) return;
+    const double dataTime = SailData::actualSailData().sailDataTimestamp();
     if (key == QLatin1String("truewindc")) {
         const auto* wind = dynamic_cast<const TrueWindC*>(data);
         if (!wind || !wind->windSpeed || !wind->windDirection) return;

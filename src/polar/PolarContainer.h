@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
+#include "nmea/NeighbourServices.h"
 #include "polar/PolarData.h"
 #include "polar/PolarDataContainer.h"
 #include "polar/PolarEvent.h"
@@ -24,7 +25,10 @@ class BaseSailData;
 // "bad-file", "bad-extension", "too-large" when a file is refused (the current
 // table and name stay); "PolarEvent" with every committed live sample below 30
 // knots of wind, then "enablePolar".
-class PolarContainer : public EventDispatcher {
+//
+// The data hub feeds the learning through IPolarLiveSink; the start-up installs
+// the service with NeighbourServices::installPolar(&PolarContainer::instance()).
+class PolarContainer : public EventDispatcher, public IPolarLiveSink {
   public:
     static inline const QString BAD_FILE = QStringLiteral("bad-file");
     static inline const QString BAD_EXTENSION = QStringLiteral("bad-extension");
@@ -62,17 +66,12 @@ class PolarContainer : public EventDispatcher {
     const PolarTable& liveTable() const { return *liveTable_; }
 
     // The NMEA time of a sentence that carries one, epoch ms.
-    void timestampChange(double newTimestamp);
-    // A "truewindc", "positionandspeed" or "vhw" record that was just stored;
-    // its arrival stamp is the data time the sample is paired by.
-    void addLiveData(const QString& key, const BaseSailData* data);
+    void timestampChange(double newTimestamp) override;
+    // A "truewindc", "positionandspeed" or "vhw" record that was just stored,
+    // paired with the other kind by the aggregate's data time.
+    void addLiveData(const QString& key, BaseSailData* data) override;
     // An accepted live sample: counted in the learned cloud.
     void addData(const PolarData& polarData);
-
-    // The demo replay is not the user's boat: while it runs nothing is learned,
-    // and a sample begun before it is dropped.
-    void setDemoRunning(bool running);
-    bool demoRunning() const { return demoRunning_; }
 
     // The sample being filled, if any.
     const std::optional<PolarData>& pendingSample() const { return pending_; }
@@ -87,6 +86,9 @@ class PolarContainer : public EventDispatcher {
     void openDefaultPolar();
     void storeChosenPolar(const QByteArray& bytes, const QString& file, const QString& name);
 
+    // The demo replay is not the user's boat: while it runs nothing is
+    // learned, and a sample begun before it is dropped.
+    bool pausedForDemo();
     void startSample();
     void takeWind(double windSpeed, double windDir, double dataTime);
     void takeBoatSpeed(double boatSpeed, double dataTime);
@@ -102,7 +104,6 @@ class PolarContainer : public EventDispatcher {
     std::optional<double> windTime_;
     std::optional<double> boatSpeedTime_;
     double latestNmeaTime_;
-    bool demoRunning_ = false;
 };
 
 }  // namespace ulvar

@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace ulvar {
 
@@ -26,10 +25,11 @@ class NmeaPacketer {
     // checksum. The view is valid only during the call. No allocation per sentence.
     template <class F>
     static void readPacket(std::string_view chunk, F&& onSentence) {
-        using Fn = std::remove_reference_t<F>;
+        // A lambda object for any callable (functions included), passed on untyped.
+        auto call = [&onSentence](std::string_view s) { onSentence(s); };
+        using Call = decltype(call);
         readImpl(
-            chunk, [](void* ctx, std::string_view s) { (*static_cast<Fn*>(ctx))(s); },
-            const_cast<void*>(static_cast<const void*>(&onSentence)));
+            chunk, [](void* ctx, std::string_view s) { (*static_cast<Call*>(ctx))(s); }, &call);
     }
 
     // The same as a list. With isLoadLog the whole text is judged, its last line

@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the framer (in chunks whose sizes come from the input
+// itself), every accepted sentence to the dispatcher, the time-bearing records to
+// the NMEA time, and the raw input straight to the dispatcher as well.
+
+#include "core/SentenceRecords.h"
+#include "core/SystemLogger.h"
+#include "nmea/NmeaInterpreter.h"
+#include "nmea/NmeaPacketer.h"
+#include "nmea/TimestampCalculator.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+using namespace ulvar;
+
+namespace {
+
+TimestampCalculator& converter() {
+    static TimestampCalculator calc(1'404'000'000'000);
+    return calc;
+}
+
+void handle(std::string_view sentence) {
+    const auto pair = NmeaInterpreter::processWithMessageCode(sentence);
+    if (!pair || !pair->data || !pair->hasTimeOfDay) return;
+    if (const auto zda = std::dynamic_pointer_cast<Zda>(pair->data)) {
+        converter().dateFromNmeaTimestamp(zda->hour, zda->min, zda->sec, zda->utc);
+    } else if (const auto gga = std::dynamic_pointer_cast<Gga>(pair->data)) {
+        converter().dateFromNmeaTimestamp(gga->hour, gga->min, gga->sec);
+    } else if (const auto rmc = std::dynamic_pointer_cast<Rmc>(pair->data)) {
+        converter().dateFromNmeaTimestamp(rmc->hour, rmc->min, rmc->sec);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SystemLogger::setSink([](const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    // The framer keeps state between reads: start each input from an empty buffer.
+    NmeaPacketer::reset();
+    std::size_t pos = 0;
+    unsigned step = size ? data[0] : 1;
+    while (pos < size) {
+        const std::size_t n = 1 + step % 97;
+        NmeaPacketer::readPacket(input.substr(pos, n), handle);
+        pos += n;
+        step = step * 31 + (pos < size ? data[pos] : 0);
+    }
+    NmeaPacketer::readPacket("\n", handle);
+    // The dispatcher on its own, past the framer's length and character rules.
+    handle(input);
+    return 0;
+}

@@ -65,9 +65,13 @@ class CombinedData {
 // Helpers shared by the calculators.
 namespace derived {
 
-// A record that arrived less than 60 s ago.
-inline bool fresh(const BaseSailData* r) {
-    return r && r->isValid();
+// A record that arrived less than 60 s before the data time `time`. The data
+// time is the clock reading of the store being dispatched, so this is the
+// record's validity without reading the clock again for every test.
+inline bool fresh(const BaseSailData* r, double time) {
+    if (!r) return false;
+    const double at = r->lastTimestamp();
+    return at > 0 && time - at < BaseSailData::VALID_THRESHOLD;
 }
 
 // A unit that holds a real reading: not the kind's missing marker, not NaN.

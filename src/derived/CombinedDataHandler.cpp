@@ -34,7 +34,8 @@ void CombinedDataHandler::registerStandardCalculators() {
     addListener(std::make_unique<WindSmoothAppCaclulator>());
     addListener(std::make_unique<SetAndDriftCalculator>());
     auto eta = std::make_unique<EtaCalculator>();
-    eta->setCourseKnown([vmgWaypointRef] { return vmgWaypointRef->courseKnown(); });
+    eta->setCourseKnown(
+        [vmgWaypointRef](double time) { return vmgWaypointRef->courseKnown(time); });
     addListener(std::move(eta));
     addListener(std::make_unique<PositionAndSpeedCalculator>());
     addListener(std::make_unique<CrosstrackCalculator>());

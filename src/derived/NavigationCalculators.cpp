@@ -24,13 +24,13 @@ const QString VMG_WAYPOINT = QStringLiteral("vmgwaypoint");
 constexpr double DEG = std::numbers::pi / 180.0;
 
 // A position and speed whose speed and course are both readings.
-bool hasMotion(const PositionAndSpeed* ps) {
-    return fresh(ps) && hasValue(ps->sog) && hasValue(ps->cog);
+bool hasMotion(const PositionAndSpeed* ps, double time) {
+    return fresh(ps, time) && hasValue(ps->sog) && hasValue(ps->cog);
 }
 
 // A BWC that names a waypoint and gives its bearing.
-bool hasWaypointBearing(const Bwc* bwc) {
-    return fresh(bwc) && bwc->waypointId && !bwc->waypointId->isEmpty() &&
+bool hasWaypointBearing(const Bwc* bwc, double time) {
+    return fresh(bwc, time) && bwc->waypointId && !bwc->waypointId->isEmpty() &&
            hasValue(bwc->waypointBearing);
 }
 
@@ -72,10 +72,11 @@ VmgWindCalculator::VmgWindCalculator()
     addListenerKey(TRUE_WIND);
 }
 
-std::shared_ptr<BaseSailData> VmgWindCalculator::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> VmgWindCalculator::calculate(double time, const QString&) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     const auto* wind = lastDataAs<TrueWindC>(TRUE_WIND);
-    if (!fresh(ps) || !hasValue(ps->sog) || !fresh(wind) || !hasValue(wind->windDirection)) {
+    if (!fresh(ps, time) || !hasValue(ps->sog) || !fresh(wind, time) ||
+        !hasValue(wind->windDirection)) {
         return nullptr;
     }
     out_->wind = std::make_shared<Speed>(vmgToWind(raw(wind->windDirection), raw(ps->sog)));
@@ -94,14 +95,14 @@ VmgWaypointCalculator::VmgWaypointCalculator()
     addListenerKey(BWC);
 }
 
-bool VmgWaypointCalculator::courseKnown() const {
-    return hasMotion(lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED));
+bool VmgWaypointCalculator::courseKnown(double time) const {
+    return hasMotion(lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED), time);
 }
 
-std::shared_ptr<BaseSailData> VmgWaypointCalculator::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> VmgWaypointCalculator::calculate(double time, const QString&) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     const auto* bwc = lastDataAs<Bwc>(BWC);
-    if (!hasMotion(ps) || !hasWaypointBearing(bwc)) return nullptr;
+    if (!hasMotion(ps, time) || !hasWaypointBearing(bwc, time)) return nullptr;
     out_->waypoint = std::make_shared<Speed>(
         vmgToWaypoint(raw(bwc->waypointBearing), raw(ps->cog), raw(ps->sog)));
     return out_;
@@ -119,14 +120,15 @@ VmgCalculator::VmgCalculator()
     addListenerKey(TRUE_WIND);
 }
 
-std::shared_ptr<BaseSailData> VmgCalculator::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> VmgCalculator::calculate(double time, const QString&) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
-    if (!fresh(ps)) return nullptr;
+    if (!fresh(ps, time)) return nullptr;
     if (const auto* wind = lastDataAs<TrueWindC>(TRUE_WIND);
-        hasValue(ps->sog) && fresh(wind) && hasValue(wind->windDirection)) {
+        hasValue(ps->sog) && fresh(wind, time) && hasValue(wind->windDirection)) {
         out_->wind = std::make_shared<Speed>(vmgToWind(raw(wind->windDirection), raw(ps->sog)));
     }
-    if (const auto* bwc = lastDataAs<Bwc>(BWC); hasMotion(ps) && hasWaypointBearing(bwc)) {
+    if (const auto* bwc = lastDataAs<Bwc>(BWC);
+        hasMotion(ps, time) && hasWaypointBearing(bwc, time)) {
         out_->waypoint = std::make_shared<Speed>(
             vmgToWaypoint(raw(bwc->waypointBearing), raw(ps->cog), raw(ps->sog)));
     }
@@ -152,10 +154,10 @@ double OffCourseCalculator::offCourseAngle(double bearing, double cog) {
     return d <= 180 ? d : 360 - d;
 }
 
-std::shared_ptr<BaseSailData> OffCourseCalculator::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> OffCourseCalculator::calculate(double time, const QString&) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     const auto* bwc = lastDataAs<Bwc>(BWC);
-    if (!hasMotion(ps) || !hasWaypointBearing(bwc)) return nullptr;
+    if (!hasMotion(ps, time) || !hasWaypointBearing(bwc, time)) return nullptr;
     out_->offCourse->setValue(offCourseAngle(raw(bwc->waypointBearing), raw(ps->cog)));
     return out_;
 }
@@ -176,9 +178,9 @@ EtaCalculator::EtaCalculator()
 std::shared_ptr<BaseSailData> EtaCalculator::calculate(double time, const QString&) {
     const auto* bwc = lastDataAs<Bwc>(BWC);
     const auto* vmgRecord = lastDataAs<VmgWaypoint>(VMG_WAYPOINT);
-    if (!hasWaypointBearing(bwc) || !hasValue(bwc->waypointDistance)) return nullptr;
-    if (!fresh(vmgRecord) || !hasValue(vmgRecord->waypoint)) return nullptr;
-    if (courseKnown_ && !courseKnown_()) return nullptr;
+    if (!hasWaypointBearing(bwc, time) || !hasValue(bwc->waypointDistance)) return nullptr;
+    if (!fresh(vmgRecord, time) || !hasValue(vmgRecord->waypoint)) return nullptr;
+    if (courseKnown_ && !courseKnown_(time)) return nullptr;
 
     const double distance = raw(bwc->waypointDistance);
     const double vmg = raw(vmgRecord->waypoint);
@@ -253,14 +255,14 @@ std::shared_ptr<BaseSailData> SetAndDriftCalculator::calculate(double time, cons
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     // A position report without a course (or speed) adds nothing to either
     // list and drops nothing from them.
-    if (fresh(ps) && !hasMotion(ps)) return nullptr;
+    if (fresh(ps, time) && !hasMotion(ps, time)) return nullptr;
 
-    if (fresh(vhw) && hasValue(vhw->waterHeading) && hasValue(vhw->waterSpeed) &&
+    if (fresh(vhw, time) && hasValue(vhw->waterHeading) && hasValue(vhw->waterSpeed) &&
         (water_.empty() || water_.back().time != time)) {
         if (water_.size() == AVERAGECOUNTER) water_.pop_front();
         water_.push_back({raw(vhw->waterHeading), raw(vhw->waterSpeed), time});
     }
-    if (hasMotion(ps) && (ground_.empty() || ground_.back().time != time)) {
+    if (hasMotion(ps, time) && (ground_.empty() || ground_.back().time != time)) {
         if (ground_.size() == AVERAGECOUNTER) ground_.pop_front();
         ground_.push_back({raw(ps->cog), raw(ps->sog), time});
     }
@@ -288,9 +290,9 @@ WindSmoothCaclulator::WindSmoothCaclulator()
     addListenerKey(TRUE_WIND);
 }
 
-std::shared_ptr<BaseSailData> WindSmoothCaclulator::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> WindSmoothCaclulator::calculate(double time, const QString&) {
     const auto* wind = lastDataAs<TrueWindC>(TRUE_WIND);
-    if (!fresh(wind) || !hasValue(wind->windSpeed)) return nullptr;
+    if (!fresh(wind, time) || !hasValue(wind->windSpeed)) return nullptr;
     window_.push_back(raw(wind->windSpeed));
     if (window_.size() > AVG_COUNTER) window_.pop_front();
     double sum = 0;
@@ -310,9 +312,9 @@ WindSmoothAppCaclulator::WindSmoothAppCaclulator()
     addListenerKey(APPARENT_WIND);
 }
 
-std::shared_ptr<BaseSailData> WindSmoothAppCaclulator::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> WindSmoothAppCaclulator::calculate(double time, const QString&) {
     const auto* wind = lastDataAs<ApparentWind>(APPARENT_WIND);
-    if (!fresh(wind) || !hasValue(wind->windDirection)) return nullptr;
+    if (!fresh(wind, time) || !hasValue(wind->windDirection)) return nullptr;
     window_.push_back(raw(wind->windDirection));
     if (window_.size() > AVG_COUNTER) window_.pop_front();
     out_->windDirectionExpAvg->setValue(meanDirection(window_));

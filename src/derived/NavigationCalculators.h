@@ -39,8 +39,9 @@ class VmgWaypointCalculator final : public CombinedData {
     std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
     void reset() override;
     const std::shared_ptr<VmgWaypoint>& output() const { return out_; }
-    // Whether the latest position-and-speed record carries a course.
-    bool courseKnown() const;
+    // Whether the latest position-and-speed record is valid at `time` and
+    // carries a course.
+    bool courseKnown(double time) const;
 
   private:
     std::shared_ptr<VmgWaypoint> out_;
@@ -91,7 +92,7 @@ class EtaCalculator final : public CombinedData {
     // Asked before a sample is taken: whether the boat's course is known now.
     // Without it a VMG kept from before the course went missing would still
     // feed the estimate.
-    void setCourseKnown(std::function<bool()> courseKnown) {
+    void setCourseKnown(std::function<bool(double time)> courseKnown) {
         courseKnown_ = std::move(courseKnown);
     }
 
@@ -103,7 +104,7 @@ class EtaCalculator final : public CombinedData {
     // The weighted mean as it stood at data time etaTime_.
     double etaAtSample_ = 0;
     double etaTime_ = 0;
-    std::function<bool()> courseKnown_;
+    std::function<bool(double)> courseKnown_;
 };
 
 // "setanddrift": the current from five pairs of water and ground samples.

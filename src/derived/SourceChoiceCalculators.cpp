@@ -114,7 +114,7 @@ TrueWindCalculator::TrueWindCalculator()
 
 std::shared_ptr<BaseSailData> TrueWindCalculator::calculate(double time, const QString& key) {
     const auto* preferred = lastDataAs<MwvT>(MWVT);
-    if (fresh(preferred)) {
+    if (fresh(preferred, time)) {
         wait_.over(time);  // so a fall-back may follow at once should this source die
         if (key != MWVT) return nullptr;
         fillWind(*out_, raw(preferred->windDirection), preferred->windSpeed);
@@ -122,7 +122,7 @@ std::shared_ptr<BaseSailData> TrueWindCalculator::calculate(double time, const Q
     }
     if (!wait_.over(time)) return nullptr;
     const auto* fallback = lastDataAs<Vwt>(VWT);
-    if (!fresh(fallback)) return nullptr;
+    if (!fresh(fallback, time)) return nullptr;
     fillWind(*out_, raw(fallback->relativeWindAngleToVessel), fallback->windSpeed);
     return out_;
 }
@@ -141,7 +141,7 @@ ApparentWindCalculator::ApparentWindCalculator()
 
 std::shared_ptr<BaseSailData> ApparentWindCalculator::calculate(double time, const QString& key) {
     const auto* preferred = lastDataAs<MwvR>(MWVR);
-    if (fresh(preferred)) {
+    if (fresh(preferred, time)) {
         wait_.over(time);
         if (key != MWVR) return nullptr;
         fillWind(*out_, raw(preferred->windDirection), preferred->windSpeed);
@@ -149,7 +149,7 @@ std::shared_ptr<BaseSailData> ApparentWindCalculator::calculate(double time, con
     }
     if (!wait_.over(time)) return nullptr;
     const auto* fallback = lastDataAs<Vwr>(VWR);
-    if (!fresh(fallback)) return nullptr;
+    if (!fresh(fallback, time)) return nullptr;
     fillWind(*out_, raw(fallback->windDirection), fallback->windSpeed);
     return out_;
 }
@@ -172,18 +172,18 @@ HeadingCalculator::HeadingCalculator()
 
 std::shared_ptr<BaseSailData> HeadingCalculator::calculate(double time, const QString& key) {
     const auto* hdg = lastDataAs<Hdg>(HDG);
-    if (fresh(hdg)) {
+    if (fresh(hdg, time)) {
         wait_.over(time);
         if (key != HDG) return nullptr;
         out_->heading = hdg->sensorHeading;
         return out_;
     }
     if (!wait_.over(time)) return nullptr;
-    if (const auto* hdm = lastDataAs<Hdm>(HDM); fresh(hdm)) {
+    if (const auto* hdm = lastDataAs<Hdm>(HDM); fresh(hdm, time)) {
         out_->heading = hdm->heading;
-    } else if (const auto* hdt = lastDataAs<Hdt>(HDT); fresh(hdt)) {
+    } else if (const auto* hdt = lastDataAs<Hdt>(HDT); fresh(hdt, time)) {
         out_->heading = hdt->heading;
-    } else if (const auto* vhw = lastDataAs<Vhw>(VHW); fresh(vhw)) {
+    } else if (const auto* vhw = lastDataAs<Vhw>(VHW); fresh(vhw, time)) {
         out_->heading = vhw->waterHeading;
     } else {
         return nullptr;
@@ -206,7 +206,7 @@ WaterDepthCalculator::WaterDepthCalculator()
 }
 
 std::shared_ptr<BaseSailData> WaterDepthCalculator::calculate(double time, const QString&) {
-    if (const auto* dpt = lastDataAs<Dpt>(DPT); fresh(dpt)) {
+    if (const auto* dpt = lastDataAs<Dpt>(DPT); fresh(dpt, time)) {
         wait_.over(time);
         out_->waterDepth->setValue(raw(dpt->waterDepth));
         out_->offset->setValue(raw(dpt->offset));
@@ -214,7 +214,7 @@ std::shared_ptr<BaseSailData> WaterDepthCalculator::calculate(double time, const
     } else {
         if (!wait_.over(time)) return nullptr;
         const auto* dbt = lastDataAs<Dbt>(DBT);
-        if (!fresh(dbt)) return nullptr;
+        if (!fresh(dbt, time)) return nullptr;
         const double depth = raw(dbt->waterDepth);
         out_->waterDepth->setValue(depth);
         out_->offset->setValue(0);
@@ -253,9 +253,10 @@ PositionAndSpeedCalculator::PositionAndSpeedCalculator()
     addListenerKey(VTG);
 }
 
-std::shared_ptr<BaseSailData> PositionAndSpeedCalculator::calculate(double, const QString& key) {
+std::shared_ptr<BaseSailData> PositionAndSpeedCalculator::calculate(double time,
+                                                                    const QString& key) {
     const auto* rmc = lastDataAs<Rmc>(RMC);
-    if (!fresh(rmc)) return nullptr;
+    if (!fresh(rmc, time)) return nullptr;
     const double sog = raw(rmc->gpsSog);
     const double cog = raw(rmc->gpsCog);
     // Every RMC that reaches the engine carries a fix (the parser refuses the
@@ -285,8 +286,8 @@ CrosstrackCalculator::CrosstrackCalculator()
     addListenerKey(XTE);
 }
 
-std::shared_ptr<BaseSailData> CrosstrackCalculator::calculate(double, const QString&) {
-    if (!registeredKey_.isEmpty() && !fresh(lastData(registeredKey_))) {
+std::shared_ptr<BaseSailData> CrosstrackCalculator::calculate(double time, const QString&) {
+    if (!registeredKey_.isEmpty() && !fresh(lastData(registeredKey_), time)) {
         // The chosen source has gone quiet: let a live one take over, on a
         // fresh record so that nothing of the old source stays in it.
         registeredKey_.clear();
@@ -294,7 +295,7 @@ std::shared_ptr<BaseSailData> CrosstrackCalculator::calculate(double, const QStr
     }
     if (registeredKey_.isEmpty()) {
         for (const QString& k : {APB, RMB, XTE}) {
-            if (fresh(lastData(k))) {
+            if (fresh(lastData(k), time)) {
                 registeredKey_ = k;
                 break;
             }

@@ -286,7 +286,7 @@ TEST_F(EtaTest, ALongLegNeitherOverflowsNorDrifts) {
 // Decision: with the course missing, a VMG kept from before gives no sample.
 TEST_F(EtaTest, NoSampleWhileTheCourseIsUnknown) {
     bool courseKnown = true;
-    calc.setCourseKnown([&] { return courseKnown; });
+    calc.setCourseKnown([&](double) { return courseKnown; });
     ASSERT_TRUE(step(10, 5));
     courseKnown = false;
     EXPECT_FALSE(step(9, 5));

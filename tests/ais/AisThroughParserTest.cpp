@@ -1,0 +1,109 @@
+// AIS sentences reach the store through the real framer and the VDM/VDO parser
+// once the decoder is installed, and no input upsets the decoder.
+#include "ais/AisContainer.h"
+#include "ais/AisInterpreter.h"
+#include "core/Clock.h"
+#include "core/SystemLogger.h"
+#include "nmea/NmeaInterpreter.h"
+#include "nmea/NmeaPacketer.h"
+#include "nmea/VdmParser.h"
+
+#include "AisTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace ulvar {
+namespace {
+
+class AisThroughParser : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SystemLogger::setSink([](const QString&) {});
+        AisContainer::resetForTests();
+        AisInterpreter::resetForTests();
+        NmeaPacketer::reset();
+        NmeaVdmMessage::setDecoder([](std::string_view text, const NmeaFields&) {
+            AisInterpreter::getInstance().parseSentence(text);
+        });
+    }
+    void TearDown() override {
+        NmeaVdmMessage::setDecoder({});
+        NmeaPacketer::reset();
+        AisContainer::resetForTests();
+        AisInterpreter::resetForTests();
+        SystemLogger::setSink({});
+    }
+    // Frames a chunk and dispatches every accepted sentence; the keys returned.
+    static QStringList feed(const std::string& chunk) {
+        QStringList keys;
+        NmeaPacketer::readPacket(chunk, [&](std::string_view s) {
+            if (auto pair = NmeaInterpreter::processWithMessageCode(s))
+                keys << QString::fromStdString(std::string(pair->key));
+        });
+        return keys;
+    }
+
+    ScopedManualClock clock_{1000};
+};
+
+// A line as it comes over the wire: start character, sentence, checksum, CR LF.
+std::string line(const QString& sentence) {
+    int sum = 0;
+    for (QChar c : sentence) sum ^= c.toLatin1();
+    return ("!" + sentence + QStringLiteral("*%1\r\n").arg(sum, 2, 16, QLatin1Char('0')).toUpper())
+        .toStdString();
+}
+
+TEST_F(AisThroughParser, MultiSentenceMessageBetweenOtherSentences) {
+    test::PositionReport target;
+    target.mmsi = 477553000;
+    target.lat = 47.5;
+    test::PayloadWriter w5;
+    w5.put(5, 6).put(0, 2).put(477553000, 30).put(0, 32).putText("CALL", 7).putText("NORDIC", 20);
+    const QString five = w5.pad(426).armoured();
+    test::PositionReport own;
+    own.lat = 20;
+    own.lon = 10;
+    const std::string chunk =
+        line(test::sentence(test::positionPayload(target), "AIVDM", "1,1,", "B")) +
+        line(test::sentence(five.left(40), "AIVDM", "2,1,3", "B")) +
+        "$IIDBT,013.5,f,004.1,M,002.2,F*13\r\n" +
+        line(test::sentence(five.mid(40), "AIVDM", "2,2,3", "B", 2)) +
+        line(test::sentence(test::positionPayload(own), "AIVDO"));
+    const QStringList keys = feed(chunk);
+    EXPECT_EQ(4, keys.count("vdm"));
+    EXPECT_EQ(1, keys.count("dbt"));
+    AisContainer& store = AisContainer::instance();
+    ASSERT_TRUE(store.container().contains("477553000"));
+    EXPECT_EQ(QStringLiteral("NORDIC"), store.container().value("477553000")->name());
+    ASSERT_TRUE(store.ownShip().coordinate().has_value());
+    EXPECT_NEAR(20.0, store.ownShip().coordinate()->lat, 1e-6);
+    EXPECT_NEAR(10.0, store.ownShip().coordinate()->lon, 1e-6);
+}
+
+TEST_F(AisThroughParser, GarbageNeverUpsetsTheDecoder) {
+    std::mt19937 rng(8);
+    const QString alphabet = QStringLiteral(
+        "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVW`abcdefghijklmnopqrstuvw,XYZ!$*\\ ");
+    AisInterpreter& interpreter = AisInterpreter::getInstance();
+    for (int i = 0; i < 20000; ++i) {
+        const int count = static_cast<int>(rng() % 12);
+        const int number = static_cast<int>(rng() % 12);
+        QString payload;
+        const int len = static_cast<int>(rng() % 200);
+        for (int k = 0; k < len; ++k)
+            payload += alphabet[static_cast<qsizetype>(rng() % alphabet.size())];
+        const QString frag = QStringLiteral("%1,%2,%3").arg(count).arg(number).arg(rng() % 20);
+        const QString s = test::sentence(payload, i % 3 ? "AIVDM" : "AIVDO", frag,
+                                         QString::number(rng() % 3), static_cast<int>(rng() % 8));
+        interpreter.parseSentence(
+            QStringView(s).left(static_cast<qsizetype>(rng() % (s.size() + 1))));
+        ASSERT_LE(interpreter.pendingMessages(), AisInterpreter::MAX_PENDING);
+        if (i % 1000 == 0) clock_.advance(700);
+    }
+}
+
+}  // namespace
+}  // namespace ulvar

@@ -42,6 +42,12 @@ int hexValue(char c) {
     return -1;
 }
 
+bool endsWithChecksum(std::string_view line) {
+    const std::size_t n = line.size();
+    return n >= 3 && line[n - 3] == NmeaPacketer::CHECKSUM_MARK && hexValue(line[n - 2]) >= 0 &&
+           hexValue(line[n - 1]) >= 0;
+}
+
 bool isStart(char c) {
     return c == NmeaPacketer::START_CHAR || c == NmeaPacketer::AIS_START_CHAR;
 }
@@ -95,14 +101,15 @@ void NmeaPacketer::readImpl(std::string_view chunk, Emit emitFn, void* ctx) {
     Buffers& b = buffers();
     auto out = [&](std::string_view s) { emitFn(ctx, s); };
 
-    // The last piece of the read: consumed when empty or when its checksum passes
-    // (a complete sentence that simply arrived without its line end); otherwise it
-    // waits for the rest of its line. A tail that can no longer become an acceptable
-    // line is dropped, so a source that never sends a line end cannot grow the buffer.
+    // The last piece of the read: a line is finished once "*" and two hex digits end
+    // it, so a sentence that simply arrived without its line end is judged at once;
+    // anything else waits for the rest of its line. A tail that can no longer become
+    // an acceptable line is dropped, so a source that never sends a line end cannot
+    // grow the buffer.
     auto lastPiece = [&](std::string_view piece) {
         const std::string_view line = withoutCr(piece, b.noCr);
         if (line.empty()) return;
-        if (checksumMatches(line)) {
+        if (endsWithChecksum(line)) {
             judge(line, out);
             return;
         }

@@ -63,6 +63,14 @@ TEST_F(NmeaPacketerTest, CompleteSentenceWithoutLineEndIsAcceptedAtOnce) {
     EXPECT_TRUE(read("\r\n").empty());
 }
 
+TEST_F(NmeaPacketerTest, FinishedLineWithWrongChecksumDoesNotSpoilTheNextRead) {
+    // "*" and two hex digits end the line: it is judged (and dropped) at once instead
+    // of being joined with the next read, which starts the next sentence.
+    EXPECT_TRUE(read("$IIMTW,+14.5,C*00").empty());
+    EXPECT_TRUE(NmeaPacketer::streamBuffer().empty());
+    EXPECT_EQ(read(DBT + "\r\n"), std::vector<std::string>{DBT.substr(1)});
+}
+
 TEST_F(NmeaPacketerTest, LineEndsAndCarriageReturns) {
     struct Case {
         const char* name;

@@ -42,6 +42,8 @@ class CombinedData {
     // The hub has just stored `record` under this calculator's key, before its
     // listeners hear of it. Lets a calculator announce what must follow the store.
     virtual void outputStored(BaseSailData* record) { (void)record; }
+    // The hub is done with a publication (stored and told everyone).
+    virtual void published() {}
 
   protected:
     void addListenerKey(const QString& key) { listenerKeys_.append(key); }

@@ -84,7 +84,7 @@ void CombinedDataHandler::publish(CombinedData& calculator,
     } else {
         publishToHub(calculator.dataKey(), record);
     }
-    if (auto* depth = dynamic_cast<WaterDepthCalculator*>(&calculator)) depth->flushOffsetChanged();
+    calculator.published();
 }
 
 void CombinedDataHandler::resetHandlerDatas() {

@@ -80,7 +80,7 @@ std::shared_ptr<BaseSailData> VmgWindCalculator::calculate(double time, const QS
         return nullptr;
     }
     out_->wind = std::make_shared<Speed>(vmgToWind(raw(wind->windDirection), raw(ps->sog)));
-    out_->setLastTimestamp(static_cast<double>(Clock::now()));
+    out_->setLastTimestamp(time);
     return out_;
 }
 
@@ -132,7 +132,7 @@ std::shared_ptr<BaseSailData> VmgCalculator::calculate(double time, const QStrin
         out_->waypoint = std::make_shared<Speed>(
             vmgToWaypoint(raw(bwc->waypointBearing), raw(ps->cog), raw(ps->sog)));
     }
-    out_->setLastTimestamp(static_cast<double>(Clock::now()));
+    out_->setLastTimestamp(time);
     return out_;
 }
 

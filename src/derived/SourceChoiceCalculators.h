@@ -110,11 +110,14 @@ class WaterDepthCalculator final : public CombinedData {
     std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
     void reset() override;
     void outputStored(BaseSailData* record) override;
-    // Sends an "offsetChanged" that is still owed (when no store was seen).
-    void flushOffsetChanged();
+    // Sends an "offsetChanged" that is still owed, should the store not have
+    // come back through the engine.
+    void published() override { flushOffsetChanged(); }
     const std::shared_ptr<WaterDepth>& output() const { return out_; }
 
   private:
+    void flushOffsetChanged();
+
     std::shared_ptr<WaterDepth> out_;
     SourceWait wait_;
     bool offsetChangedOwed_ = false;

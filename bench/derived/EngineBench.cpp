@@ -1,0 +1,88 @@
+// The cost of the derived-data engine and the min/max tracker on the hub's
+// path: the records of the real sailing log, parsed once beforehand, are
+// stored through the hub with and without them.
+
+#include "core/BaseSailData.h"
+#include "derived/CombinedDataHandler.h"
+#include "derived/DerivedServices.h"
+#include "derived/MinMaxHandler.h"
+#include "nmea/NeighbourServices.h"
+#include "nmea/NmeaInterpreter.h"
+#include "nmea/NmeaPacketer.h"
+#include "nmea/ParserNotifier.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ulvar;
+
+namespace {
+
+struct Parsed {
+    std::string key;
+    std::shared_ptr<BaseSailData> record;
+};
+
+// Each sentence's record as its own copy, so the replay needs no parsing.
+const std::vector<Parsed>& parsedLog() {
+    static const std::vector<Parsed> parsed = [] {
+        std::vector<Parsed> out;
+        QFile f(QStringLiteral(ULVAR_TESTDATA_DIR "/nmea/irene-geneva-race-2014-06-29.nmea"));
+        if (!f.open(QIODevice::ReadOnly)) return out;
+        const QByteArray log = f.readAll();
+        NmeaPacketer::reset();
+        NmeaPacketer::readPacket(
+            std::string_view(log.constData(), log.size()), [&](std::string_view s) {
+                const auto pair = NmeaInterpreter::processWithMessageCode(s);
+                if (pair && pair->data)
+                    out.push_back({std::string(pair->key), pair->data->clone()});
+            });
+        return out;
+    }();
+    return parsed;
+}
+
+void replay(benchmark::State& state, bool withEngine) {
+    const auto& parsed = parsedLog();
+    if (parsed.empty()) {
+        state.SkipWithError("missing test data nmea/irene-geneva-race-2014-06-29.nmea");
+        return;
+    }
+    ParserNotifier::resetForTests();
+    CombinedDataHandler::instance().resetForTests();
+    MinMaxHandler::instance().resetForTests();
+    if (withEngine) installDerivedDataServices();
+    ParserNotifier& hub = ParserNotifier::instance();
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        for (const Parsed& p : parsed) {
+            hub.updateSailDatas(NmeaPair{p.key, p.record, false});
+        }
+        records += static_cast<std::int64_t>(parsed.size());
+    }
+    state.SetItemsProcessed(records);
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+    if (withEngine) uninstallDerivedDataServices();
+    ParserNotifier::resetForTests();
+    NeighbourServices::resetForTests();
+}
+
+void BM_HubOnly(benchmark::State& state) {
+    replay(state, false);
+}
+void BM_HubWithEngineAndMinMax(benchmark::State& state) {
+    replay(state, true);
+}
+
+BENCHMARK(BM_HubOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubWithEngineAndMinMax)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

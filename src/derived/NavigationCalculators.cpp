@@ -1,7 +1,5 @@
 #include "derived/NavigationCalculators.h"
 
-#include "core/Clock.h"
-
 #include <cmath>
 #include <limits>
 #include <numbers>

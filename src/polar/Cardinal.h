@@ -21,6 +21,9 @@ class Cardinal {
     // taken in the given order. An empty list gives an empty list.
     static std::vector<Point2D> compute(const std::vector<Point2D>& vertices, double precision,
                                         double tension);
+    // The same into a buffer the caller reuses.
+    static void compute(const std::vector<Point2D>& vertices, double precision, double tension,
+                        std::vector<Point2D>& out);
 
     Cardinal() = delete;
 };
@@ -29,5 +32,7 @@ class Cardinal {
 // as it is, and every whole X above it is interpolated linearly between the
 // two points that enclose it (P.x < X <= Q.x), in increasing X.
 std::vector<Point2D> interpolatePointsToVector(std::vector<Point2D> points);
+// The same, sorting `points` in place and writing into a buffer the caller reuses.
+void interpolatePointsToVector(std::vector<Point2D>& points, std::vector<Point2D>& out);
 
 }  // namespace ulvar

@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,47 @@ void putName(QByteArray& out, const QString& name) {
     out.append(utf8);
 }
 
+// The first non-zero count at or after k, or n.
+std::size_t nextCount(const std::uint8_t* counts, std::size_t k, std::size_t n) {
+    for (std::uint64_t word = 0; k + 8 <= n; k += 8) {
+        std::memcpy(&word, counts + k, 8);
+        if (word != 0) break;
+    }
+    while (k < n && counts[k] == 0) ++k;
+    return k;
+}
+
+// One angle's list of counts. A cloud is mostly empty, so runs of zeros are
+// written as one byte each.
+void putCounts(QByteArray& out, const PolarDataWindLayer::AngleCounts& counts) {
+    static_assert(PolarDataWindLayer::MAX_POINTS_IN_CELL < 0x80);
+    constexpr std::size_t n = PolarDataWindLayer::STEPS;
+    constexpr std::size_t HEADER = 7;
+    char buffer[HEADER + n] = {COUNTS_TAG,
+                               static_cast<char>(INNER_INNER),
+                               static_cast<char>(UINT),
+                               static_cast<char>(n >> 24),
+                               static_cast<char>(n >> 16),
+                               static_cast<char>(n >> 8),
+                               static_cast<char>(n)};
+    std::size_t used = HEADER;
+    std::size_t k = 0;
+    while (k < n) {
+        if (counts[k] != 0) {
+            buffer[used++] = static_cast<char>(counts[k++]);
+            continue;
+        }
+        const std::size_t next = nextCount(counts.data(), k, n);
+        for (std::size_t run = next - k; run > 0;) {
+            const std::size_t chunk = std::min<std::size_t>(run, 128);
+            buffer[used++] = static_cast<char>(0x80 + chunk - 1);
+            run -= chunk;
+        }
+        k = next;
+    }
+    out.append(buffer, static_cast<qsizetype>(used));
+}
+
 void putLayer(QByteArray& out, const PolarDataWindLayer& layer) {
     putU8(out, OBJECT_TAG);
     putU8(out, LAYER);
@@ -53,12 +95,7 @@ void putLayer(QByteArray& out, const PolarDataWindLayer& layer) {
     putU8(out, INNER);
     putU32(out, PolarDataWindLayer::ANGLES);
     for (const auto& counts : layer.container()) {
-        putU8(out, COUNTS_TAG);
-        putU8(out, INNER_INNER);
-        putU8(out, UINT);
-        putU32(out, PolarDataWindLayer::STEPS);
-        out.append(reinterpret_cast<const char*>(counts.data()),
-                   static_cast<qsizetype>(counts.size()));
+        putCounts(out, counts);
     }
     putName(out, QStringLiteral("maxSpeed"));
     putU8(out, NUMBER_TAG);
@@ -106,7 +143,7 @@ void PolarDataContainer::fillUpByteArray(QByteArray& byteArray) const {
                                        INNER_TYPE,     INNER_INNER_TYPE, UINT_TYPE};
     qsizetype layerBytes = 0;
     for (const auto& l : layers_)
-        if (l) layerBytes += PolarDataWindLayer::ANGLES * (PolarDataWindLayer::STEPS + 8) + 64;
+        if (l) layerBytes += PolarDataWindLayer::ANGLES * 16 + 64;
     byteArray.reserve(byteArray.size() + layerBytes + 256);
 
     byteArray.append("ULVO", 4);
@@ -123,13 +160,11 @@ void PolarDataContainer::fillUpByteArray(QByteArray& byteArray) const {
             putU8(byteArray, NULL_TAG);
     }
 
-    // The cloud is mostly zeros, which the fastest level squeezes about as well
-    // as the default one at a fraction of the time.
     uLongf packedSize = compressBound(static_cast<uLong>(byteArray.size()));
     QByteArray packed(static_cast<qsizetype>(packedSize), Qt::Uninitialized);
     const int rc = compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                              reinterpret_cast<const Bytef*>(byteArray.constData()),
-                             static_cast<uLong>(byteArray.size()), Z_BEST_SPEED);
+                             static_cast<uLong>(byteArray.size()), Z_DEFAULT_COMPRESSION);
     if (rc != Z_OK) {
         SystemLogger::Error(QStringLiteral("learned polar: compression failed (%1)").arg(rc));
         byteArray.clear();

@@ -53,7 +53,9 @@ class PolarDataWindLayer {
 //           | 0x01 u8 type, u32 n, n x value                 list
 //           | 0x02 u8 type, u8 n, n x (u8 length, name, value)  object
 //           | 0x03 f64                                       number
-//           | 0x04 u8 type, u8 element type, u32 n, n x u8   list of counts
+//           | 0x04 u8 type, u8 element type, u32 n, runs       list of n counts
+//   runs   := bytes until n counts are given: 0x00-0x7F one count of that
+//             value, 0x80 + k a run of k + 1 zero counts (k 0 to 127)
 // The root is the list "outerVector" of 31 slots; a layer is the object
 // "com.polar.PolarDataWindLayer" with "container" (the list "InnerVector" of
 // 360 lists of counts "InnerInnerVector" of "uint") and "maxSpeed".

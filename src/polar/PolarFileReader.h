@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace ulvar {
 
@@ -14,9 +15,9 @@ class PolarFileReader {
     // A cell as a decimal number with a point as the decimal mark, white space
     // around it allowed: blank reads as 0 (no value), anything else that is not
     // a finite number as NaN.
-    static double readDecimal(const QString& cell);
+    static double readDecimal(QStringView cell);
     // The same with the fraction dropped (38.7 reads as 38); not a number reads as 0.
-    static double readWhole(const QString& cell);
+    static double readWhole(QStringView cell);
 
     // A table separated by ";" (when the header has one) or ",": the header's
     // cells after the first are the wind speeds, each line of as many cells as

@@ -94,6 +94,8 @@ void PolarTable::polarLoadReadyForFile() {
     // their mirrors back to 0 at 360.
     std::vector<Point2D> vertices;
     vertices.reserve(ANGLES + 2);
+    std::vector<Point2D> curve;
+    std::vector<Point2D> points;
     for (int w : fileRows) {
         vertices.clear();
         vertices.push_back({0, 0});
@@ -112,8 +114,8 @@ void PolarTable::polarLoadReadyForFile() {
         std::stable_sort(vertices.begin(), vertices.end(),
                          [](const Point2D& l, const Point2D& r) { return l.x < r.x; });
         if (vertices.size() <= 2) continue;
-        const auto points =
-            interpolatePointsToVector(Cardinal::compute(vertices, PRECISION, tension));
+        Cardinal::compute(vertices, PRECISION, tension, curve);
+        interpolatePointsToVector(curve, points);
         for (const Point2D& p : points)
             if (p.x >= 0 && p.x < ANGLES && p.x == std::floor(p.x))
                 cell(w, static_cast<int>(p.x)).combinedMeasured = p.y;
@@ -129,8 +131,8 @@ void PolarTable::polarLoadReadyForFile() {
             if (m != 0) vertices.push_back({static_cast<double>(w), m});
         }
         if (vertices.size() < 2) continue;
-        const auto points =
-            interpolatePointsToVector(Cardinal::compute(vertices, PRECISION, tension));
+        Cardinal::compute(vertices, PRECISION, tension, curve);
+        interpolatePointsToVector(curve, points);
         for (const Point2D& p : points)
             if (p.x >= 0 && p.x < MAX_WINDSPEED && p.x == std::floor(p.x))
                 cell(static_cast<int>(p.x), a).verticalInterpolated = p.y;

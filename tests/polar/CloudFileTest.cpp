@@ -67,8 +67,16 @@ class Decoder {
                     for (std::uint32_t a = 0; a < angles; ++a) {
                         expect(u8() == 4 && type() == "InnerInnerVector" && type() == "uint",
                                "counts");
-                        std::vector<std::uint32_t> steps(u32());
-                        for (auto& s : steps) s = u8();
+                        const std::uint32_t n = u32();
+                        std::vector<std::uint32_t> steps;
+                        while (steps.size() < n) {
+                            const std::uint8_t b = u8();
+                            if (b < 0x80)
+                                steps.push_back(b);
+                            else
+                                steps.insert(steps.end(), b - 0x80 + 1u, 0);
+                        }
+                        expect(steps.size() == n, "run past the end");
                         layer.counts.push_back(std::move(steps));
                     }
                 } else if (member == "maxSpeed") {

@@ -14,7 +14,6 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DULVAR_FUZZ=ON -DULVAR_TESTS=ON -DULVAR_BENCH=OFF \
-  -DCMAKE_PROJECT_Ulvar_INCLUDE="$ROOT/tests/fuzz/FuzzTargets.cmake" >"$BUILD.log" 2>&1 \
   || { cat "$BUILD.log"; exit 1; }
 rm -f "$BUILD.log"
 TARGETS=(nmea_fuzz)

@@ -21,6 +21,15 @@ struct ConfigValue {
     std::vector<std::pair<QString, ConfigValue>> entries;
     std::vector<ConfigValue> items;
 
+    // Declared here and defaulted in the .cpp: the members hold the type itself,
+    // which must be complete before the special members are generated.
+    ConfigValue();
+    ConfigValue(const ConfigValue&);
+    ConfigValue(ConfigValue&&) noexcept;
+    ConfigValue& operator=(const ConfigValue&);
+    ConfigValue& operator=(ConfigValue&&) noexcept;
+    ~ConfigValue();
+
     const ConfigValue* child(const QString& name) const;
     // A text as it is, a list as its items' texts joined by ",", a map as "".
     QString toText() const;

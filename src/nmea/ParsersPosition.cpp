@@ -1,5 +1,7 @@
 #include "nmea/ParsersPosition.h"
 
+#include "ais/AisContainer.h"
+
 #include "nmea/NmeaUtil.h"
 
 #include <cmath>
@@ -130,10 +132,20 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     return true;
 }
 
-void NmeaRmcMessage::commit(const Rmc&) {
-    if (!variation_) return;
-    Direction::setVariation(*variation_);
-    Direction::setIsVariationValid(true);
+void NmeaRmcMessage::commit(const Rmc& r) {
+    if (variation_) {
+        Direction::setVariation(*variation_);
+        Direction::setIsVariationValid(true);
+    }
+    // A receive-only AIS has no own-station reports: the GPS fix stands in for
+    // the own ship so CPA alarms still work (the store ignores it while the own
+    // station reports). The course goes back to true with the variation the
+    // sentence was read with.
+    const double sog = r.gpsSog->isValidValue() ? r.gpsSog->getPureData() : NAN;
+    const double cog = r.gpsCog->getPureData() == Unit::INVALID_VALUE
+                           ? NAN
+                           : Unit::toInterval(r.gpsCog->getPureData() + Direction::variation());
+    AisContainer::instance().updateOwnShipFromGps(r.lat, r.lon, sog, cog);
 }
 
 bool NmeaVtgMessage::read(const NmeaFields& f, Vtg& r) {

@@ -1,10 +1,16 @@
 #include "nmea/VdmParser.h"
 
+#include "ais/AisInterpreter.h"
+
 namespace ulvar {
 
 namespace {
+// AIS sentences never reach the hub as records: they are decoded straight into
+// the target store. Tests may replace the decoder.
 NmeaVdmMessage::Decoder& decoder() {
-    static NmeaVdmMessage::Decoder d;
+    static NmeaVdmMessage::Decoder d = [](std::string_view text, const NmeaFields&) {
+        AisInterpreter::getInstance().parseSentence(text);
+    };
     return d;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ais/AisInterpreter.h"
 #include "core/Clock.h"
 #include "core/SystemLogger.h"
+#include "core/UnitKinds.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
 #include "nmea/VdmParser.h"
@@ -103,6 +104,24 @@ TEST_F(AisThroughParser, GarbageNeverUpsetsTheDecoder) {
         ASSERT_LE(interpreter.pendingMessages(), AisInterpreter::MAX_PENDING);
         if (i % 1000 == 0) clock_.advance(700);
     }
+}
+
+// A receive-only AIS: the GPS fix of an RMC places the own ship, with the course
+// back in true degrees although the record keeps it magnetic.
+TEST_F(AisThroughParser, RmcFixPlacesTheOwnShipWithoutOwnStationReports) {
+    Direction::setVariation(0);
+    Direction::setIsVariationValid(false);
+    const QStringList keys =
+        feed("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+    ASSERT_EQ(keys, QStringList{"rmc"});
+    const OwnShip& own = AisContainer::instance().ownShip();
+    ASSERT_TRUE(own.coordinate().has_value());
+    EXPECT_NEAR(own.coordinate()->lat, 48.1173, 1e-6);
+    EXPECT_NEAR(own.coordinate()->lon, 11.5166667, 1e-6);
+    EXPECT_NEAR(own.speed(), 22.4, 1e-9);
+    EXPECT_NEAR(own.course(), 84.4, 1e-9);
+    Direction::setVariation(0);
+    Direction::setIsVariationValid(false);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/Geodesy.h"
 
+#include "core/Unit.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -10,8 +12,15 @@ namespace ulvar {
 
 namespace {
 
-constexpr double DEG_TO_RAD = std::numbers::pi / 180.0;
-constexpr double RAD_TO_DEG = 180.0 / std::numbers::pi;
+// Degrees times pi, then divided by 180, in that order (and the reverse for
+// radians): 3 degrees give 0.05235987755982988, one unit in the last place
+// nearer the true value than 3 * (pi / 180).
+double degToRad(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+double radToDeg(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
 
 // acos/asin of a ratio that rounding may push a hair outside [-1, 1].
 double clampUnit(double x) {
@@ -30,10 +39,10 @@ double wrapLongitude(double d) {
 }  // namespace
 
 double Coordinate::latInRad() const {
-    return lat * DEG_TO_RAD;
+    return degToRad(lat);
 }
 double Coordinate::lonInRad() const {
-    return lon * DEG_TO_RAD;
+    return degToRad(lon);
 }
 
 double CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(const Coordinate& p1,
@@ -41,7 +50,7 @@ double CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(const Coordinate& p1
     if (p1 == p2) return 0;
     const double phi1 = p1.latInRad();
     const double phi2 = p2.latInRad();
-    const double dLambda = wrapLongitude(p1.lon - p2.lon) * DEG_TO_RAD;
+    const double dLambda = degToRad(wrapLongitude(p1.lon - p2.lon));
     const double cosC =
         std::cos(phi1) * std::cos(phi2) * std::cos(dLambda) + std::sin(phi1) * std::sin(phi2);
     const double d = std::acos(clampUnit(cosC)) * EARTH_RADIUS_NM;
@@ -52,16 +61,38 @@ double CoordinateSystemUtils::distanceBetweenTwoLonInNMI(const Coordinate& p1,
                                                          const Coordinate& p2) {
     // Same radius as the great-circle distance, so a point due east has
     // |dx| >= c and reads exactly east rather than a fraction off it.
-    return wrapLongitude(p2.lon - p1.lon) * DEG_TO_RAD * EARTH_RADIUS_NM * std::cos(p1.latInRad());
+    return degToRad(wrapLongitude(p2.lon - p1.lon)) * EARTH_RADIUS_NM * std::cos(p1.latInRad());
 }
 
 double CoordinateSystemUtils::getAngle(const Coordinate& p1, const Coordinate& p2, double c) {
     if (!(c > 0)) return 0;
     const double dx = distanceBetweenTwoLonInNMI(p1, p2);
-    if (p2.lat >= p1.lat) return std::acos(clampUnit(dx / c)) * RAD_TO_DEG;
-    if (dx <= 0) return std::acos(clampUnit(std::fabs(dx) / c)) * RAD_TO_DEG + 180.0;
-    const double a = std::asin(clampUnit(dx / c)) * RAD_TO_DEG + 270.0;
+    if (p2.lat >= p1.lat) return radToDeg(std::acos(clampUnit(dx / c)));
+    if (dx <= 0) return radToDeg(std::acos(clampUnit(std::fabs(dx) / c))) + 180.0;
+    const double a = radToDeg(std::asin(clampUnit(dx / c))) + 270.0;
     return a >= 360.0 ? a - 360.0 : a;
+}
+
+double CoordinateSystemUtils::getSailingAngle(const Coordinate& p1, const Coordinate& p2,
+                                              double c) {
+    if (!(c > 0)) c = distanceBetweenTwoPointsInNMI(p1, p2);
+    if (!(c > 0)) return 0;
+    // 450 minus the angle from east lies in (90, 450]; a compass bearing is
+    // reduced into [0, 360), so due north reads 0, not 360.
+    const double bearing = std::fmod(450.0 - getAngle(p1, p2, c), 360.0);
+    return bearing >= 360.0 ? 0.0 : bearing;
+}
+
+CoordinateSystemUtils::DegreesMinutes CoordinateSystemUtils::latLonDecToDDMM(double dec) {
+    DegreesMinutes out;
+    out.degrees = std::floor(dec);
+    out.minutes = roundHalfUp((dec - out.degrees) * 60.0 * 1000.0) / 1000.0;
+    // 12.9999999 must read 13 degrees 0 minutes, never 12 degrees 60 minutes.
+    if (out.minutes >= 60.0) {
+        out.degrees += 1;
+        out.minutes -= 60.0;
+    }
+    return out;
 }
 
 bool GeneralUtils::stringToBoolean(const QString& text) {
@@ -85,6 +116,62 @@ QString GeneralUtils::breakTextAt(const QString& text, unsigned maxChar) {
         }
     }
     return result;
+}
+
+QString GeneralUtils::toCapitalizedWords(const QString& identifier) {
+    QStringList words;
+    QString word;
+    auto flush = [&] {
+        if (!word.isEmpty()) words << capitalize(word.left(1)) + word.mid(1);
+        word.clear();
+    };
+    for (qsizetype i = 0; i < identifier.size(); ++i) {
+        const QChar ch = identifier[i];
+        if (ch == u'_' || ch == u'-' || ch.isSpace()) {
+            flush();
+            continue;
+        }
+        if (ch.isUpper() && !word.isEmpty()) {
+            const QChar before = word.back();
+            const bool nextIsLower = i + 1 < identifier.size() && identifier[i + 1].isLower();
+            // "waterDepth" breaks before the D; "NMEAData" breaks before the D too.
+            if (before.isLower() || before.isDigit() || (before.isUpper() && nextIsLower)) flush();
+        }
+        word += ch;
+    }
+    flush();
+    return words.join(u' ');
+}
+
+QString GeneralUtils::capitalize(const QString& word) {
+    if (word.isEmpty()) return word;
+    return word.left(1).toUpper() + word.mid(1).toLower();
+}
+
+double GeneralUtils::roundToPower(double value, int power, double base) {
+    if (!std::isfinite(base) || !(base > 0)) return value;
+    // A negative power scales by the whole number base^-power, which is exact,
+    // rather than dividing by the fraction base^power, which is not.
+    if (power < 0) {
+        const double scale = std::pow(base, -power);
+        return roundHalfUp(value * scale) / scale;
+    }
+    const double unit = std::pow(base, power);
+    return roundHalfUp(value / unit) * unit;
+}
+
+QString GeneralUtils::shortUnitLabel(const QString& unitWord) {
+    if (unitWord == u"meter") return QStringLiteral("m");
+    if (unitWord == u"knots") return QStringLiteral("kts");
+    if (unitWord == u"celsius") return QStringLiteral("c");
+    if (unitWord == u"degree") return QStringLiteral("\u00B0");
+    return {};
+}
+
+void GeneralUtils::widenMinMax(double& min, double& max, double value) {
+    if (std::isnan(value)) return;
+    if (std::isnan(min) || value < min) min = value;
+    if (std::isnan(max) || value > max) max = value;
 }
 
 }  // namespace ulvar

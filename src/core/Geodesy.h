@@ -30,9 +30,28 @@ class CoordinateSystemUtils {
     // Direction from p1 to p2 in degrees counter-clockwise from east, in [0, 360);
     // `c` is distanceBetweenTwoPointsInNMI(p1, p2). 0 when the points coincide.
     static double getAngle(const Coordinate& p1, const Coordinate& p2, double c);
+    // The same direction as a compass bearing: degrees clockwise from north, in
+    // [0, 360). A `c` of 0 (or less) is replaced by the great-circle distance;
+    // 0 when the points coincide.
+    static double getSailingAngle(const Coordinate& p1, const Coordinate& p2, double c);
+
+    // Decimal degrees split into whole degrees (the floor, so -12.5 is -13 and
+    // 30 minutes) and minutes rounded to three decimals, half up. Minutes that
+    // round up to 60 carry into the degrees.
+    struct DegreesMinutes {
+        double degrees = 0;
+        double minutes = 0;
+        bool operator==(const DegreesMinutes&) const = default;
+    };
+    static DegreesMinutes latLonDecToDDMM(double dec);
 
     CoordinateSystemUtils() = delete;
 };
+
+// The class of an object and the names of its public fields are answered by the
+// records themselves (BaseSailData::fields(), ownProperties(), fieldUnitKind())
+// and by the unit kind tokens (Unit::kind(), Unit::isKindOf()); no reflection
+// helper is needed beside them.
 
 class GeneralUtils {
   public:
@@ -41,6 +60,22 @@ class GeneralUtils {
     // Word-wraps `text` at blanks into lines of at most `maxChar` characters,
     // joined by "\n"; every word is followed by a blank.
     static QString breakTextAt(const QString& text, unsigned maxChar);
+
+    // Capitalised words of an identifier: "waterDepthWithOffset" gives
+    // "Water Depth With Offset", "max_range" gives "Max Range".
+    static QString toCapitalizedWords(const QString& identifier);
+    // The first letter in upper case and the rest in lower case: "hELLO" gives "Hello".
+    static QString capitalize(const QString& word);
+    // `value` rounded, half up, to the nearest multiple of base^power:
+    // roundToPower(3.14159, -2) gives 3.14, roundToPower(1234, 2) gives 1200.
+    // A base that is not finite and above 0 leaves the value as it is.
+    static double roundToPower(double value, int power, double base = 10);
+    // The short label of a unit word: "meter" "m", "knots" "kts", "celsius" "c",
+    // "degree" the degree sign; "" for any other word.
+    static QString shortUnitLabel(const QString& unitWord);
+    // Widens the range [min, max] so that it holds `value`. A NaN bound is unset
+    // and takes the value; a NaN value changes nothing.
+    static void widenMinMax(double& min, double& max, double value);
 
     GeneralUtils() = delete;
 };

@@ -135,11 +135,14 @@ void Statuses::setSocketStatus(bool v) {
     inverseSocketStatus_ = !v;
 }
 
+// The product type as well as the name: macOS calls itself "macOS ...",
+// which holds no "Mac".
 bool Statuses::isWindows() {
-    return QSysInfo::prettyProductName().contains(u"Windows");
+    return QSysInfo::productType() == u"windows" ||
+           QSysInfo::prettyProductName().contains(u"Windows");
 }
 bool Statuses::isMac() {
-    return QSysInfo::prettyProductName().contains(u"Mac");
+    return QSysInfo::productType() == u"macos" || QSysInfo::prettyProductName().contains(u"Mac");
 }
 
 void Statuses::resetForTests() {

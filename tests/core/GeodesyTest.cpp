@@ -25,6 +25,10 @@ double bearing(double angle) {
 TEST(Geodesy, CoordinateInRadians) {
     EXPECT_DOUBLE_EQ(Coordinate(90, 0).latInRad(), 1.5707963267948966);
     EXPECT_DOUBLE_EQ(Coordinate(0, -180).lonInRad(), -std::numbers::pi);
+    // Degrees times pi, then divided by 180: these differ from degrees times
+    // (pi / 180) in the last place.
+    EXPECT_EQ(Coordinate(3, 0).latInRad(), 0.05235987755982988);
+    EXPECT_EQ(Coordinate(0, -33.5).lonInRad(), -0.5846852994181003);
     const Coordinate c(-33.5, 151.25);
     EXPECT_EQ(c.lat, -33.5);
     EXPECT_EQ(c.lon, 151.25);
@@ -116,6 +120,123 @@ TEST(Geodesy, DirectionOfCoincidentAndFarPoints) {
     EXPECT_EQ(far, 0);
     EXPECT_FALSE(std::isnan(angleBetween({10, 20}, {-10, -160})));
     EXPECT_FALSE(std::isnan(angleBetween({60, 90}, {59.9999, 0})));
+}
+
+TEST(Geodesy, SailingAngleIsACompassBearing) {
+    struct Case {
+        const char* name;
+        Coordinate a, b;
+        double bearing;
+    };
+    const Case cases[] = {
+        {"north", {30, 5}, {31, 5}, 0},
+        {"north, southern hemisphere", {-30, 5}, {-29, 5}, 0},
+        {"east", {45, 5}, {45, 6}, 90},
+        {"south", {-30, 5}, {-31, 5}, 180},
+        {"west", {45, 6}, {45, 5}, 270},
+        {"north-east", {0, 0}, {0.001, 0.001}, 45},
+        {"south-west", {0, 0}, {-0.001, -0.001}, 225},
+        {"west across the antimeridian", {-10, -179.9}, {-10, 179.9}, 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double given = CoordinateSystemUtils::getSailingAngle(
+            c.a, c.b, CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(c.a, c.b));
+        EXPECT_NEAR(given, c.bearing, 1e-3);
+        EXPECT_GE(given, 0);
+        EXPECT_LT(given, 360);
+        // Without a distance it measures the great circle itself.
+        EXPECT_DOUBLE_EQ(CoordinateSystemUtils::getSailingAngle(c.a, c.b, 0), given);
+    }
+    EXPECT_EQ(CoordinateSystemUtils::getSailingAngle({12, 34}, {12, 34}, 0), 0);
+}
+
+TEST(Geodesy, DecimalDegreesToDegreesAndMinutes) {
+    struct Case {
+        double dec;
+        double degrees, minutes;
+    };
+    const Case cases[] = {
+        {12.5, 12, 30},
+        {45.25, 45, 15},
+        {0, 0, 0},
+        {59.123456, 59, 7.407},
+        {-12.5, -13, 30},
+        {-0.0001, -1, 59.994},
+        {179.99999, 179, 59.999},
+        // Minutes that round to 60 carry into the degrees.
+        {12.9999999, 13, 0},
+        {-45.9999999, -46, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dec);
+        const auto dm = CoordinateSystemUtils::latLonDecToDDMM(c.dec);
+        EXPECT_EQ(dm.degrees, c.degrees);
+        EXPECT_NEAR(dm.minutes, c.minutes, 1e-9);
+        EXPECT_LT(dm.minutes, 60);
+    }
+    const auto missing = CoordinateSystemUtils::latLonDecToDDMM(std::nan(""));
+    EXPECT_TRUE(std::isnan(missing.degrees));
+    EXPECT_TRUE(std::isnan(missing.minutes));
+}
+
+TEST(GeneralUtils, CapitalizedWordsAndCapitalize) {
+    const std::pair<const char*, const char*> words[] = {
+        {"waterDepthWithOffset", "Water Depth With Offset"},
+        {"sog", "Sog"},
+        {"max_range", "Max Range"},
+        {"NMEAData", "NMEA Data"},
+        {"sv23Elevation", "Sv23 Elevation"},
+        {"", ""},
+    };
+    for (auto [id, text] : words)
+        EXPECT_EQ(GeneralUtils::toCapitalizedWords(id), QString::fromUtf8(text)) << id;
+
+    const std::pair<const char*, const char*> capitals[] = {
+        {"hELLO", "Hello"}, {"knots", "Knots"}, {"A", "A"}, {"", ""}};
+    for (auto [word, text] : capitals)
+        EXPECT_EQ(GeneralUtils::capitalize(word), QString::fromUtf8(text)) << word;
+}
+
+TEST(GeneralUtils, RoundToPower) {
+    struct Case {
+        double value;
+        int power;
+        double base, rounded;
+    };
+    const Case cases[] = {
+        {3.14159, -2, 10, 3.14}, {1234, 2, 10, 1200}, {1250, 2, 10, 1300},
+        {-1250, 2, 10, -1200},   {2.5, 0, 10, 3},     {-2.5, 0, 10, -2},
+        {13, 3, 2, 16},          {11, 3, 2, 8},       {0.37, -1, 2, 0.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(GeneralUtils::roundToPower(c.value, c.power, c.base), c.rounded)
+            << c.value << " to " << c.base << "^" << c.power;
+    EXPECT_EQ(GeneralUtils::roundToPower(7.25, 1, 0), 7.25);
+    EXPECT_EQ(GeneralUtils::roundToPower(7.25, 1, -10), 7.25);
+}
+
+TEST(GeneralUtils, ShortUnitLabel) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"meter", "m"}, {"knots", "kts"}, {"celsius", "c"}, {"degree", "\u00B0"},
+        {"feet", ""},   {"Meter", ""},    {"", ""}};
+    for (auto [word, label] : cases)
+        EXPECT_EQ(GeneralUtils::shortUnitLabel(word), QString::fromUtf8(label)) << word;
+}
+
+TEST(GeneralUtils, WidenMinMax) {
+    double min = std::nan(""), max = std::nan("");
+    GeneralUtils::widenMinMax(min, max, 5);
+    EXPECT_EQ(min, 5);
+    EXPECT_EQ(max, 5);
+    GeneralUtils::widenMinMax(min, max, 7);
+    GeneralUtils::widenMinMax(min, max, -2);
+    GeneralUtils::widenMinMax(min, max, 3);
+    EXPECT_EQ(min, -2);
+    EXPECT_EQ(max, 7);
+    GeneralUtils::widenMinMax(min, max, std::nan(""));
+    EXPECT_EQ(min, -2);
+    EXPECT_EQ(max, 7);
 }
 
 TEST(GeneralUtils, StringToBoolean) {

@@ -167,6 +167,19 @@ TEST_F(SettingsTest, SocketStatusSetsItsInverse) {
     EXPECT_TRUE(Statuses::instance().inverseSocketStatus());
 }
 
+TEST_F(SettingsTest, OperatingSystemTests) {
+#if defined(Q_OS_MACOS)
+    EXPECT_TRUE(Statuses::isMac());
+#else
+    EXPECT_FALSE(Statuses::isMac());
+#endif
+#if defined(Q_OS_WIN)
+    EXPECT_TRUE(Statuses::isWindows());
+#else
+    EXPECT_FALSE(Statuses::isWindows());
+#endif
+}
+
 TEST_F(SettingsTest, WindCorrectionIsClampedFiniteAndSavedAtOnce) {
     WindCorrection& w = WindCorrection::instance();
     const std::pair<double, double> cases[] = {{12.5, 12.5}, {-45, -45}, {50, 45}, {-90, -45}};

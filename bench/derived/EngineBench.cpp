@@ -1,6 +1,6 @@
-// The cost of the derived-data engine and the min/max tracker on the hub's
-// path: the records of the real sailing log, parsed once beforehand, are
-// stored through the hub with and without them.
+// The cost of the derived-data engine (all 17 calculators) and the min/max
+// tracker on the hub's path: the records of the real sailing log, parsed once
+// beforehand, are stored through the hub with and without them.
 
 #include "core/BaseSailData.h"
 #include "derived/CombinedDataHandler.h"
@@ -10,6 +10,8 @@
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
 #include "nmea/ParserNotifier.h"
+#include "polar/PerformanceCalculator.h"
+#include "polar/PolarContainer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -57,7 +59,12 @@ void replay(benchmark::State& state, bool withEngine) {
     ParserNotifier::resetForTests();
     CombinedDataHandler::instance().resetForTests();
     MinMaxHandler::instance().resetForTests();
-    if (withEngine) installDerivedDataServices();
+    if (withEngine) {
+        // Every calculator, the performance one last, against the default polar.
+        PolarContainer::instance().load();
+        PerformanceCalculator::registerWithEngine();
+        installDerivedDataServices();
+    }
     ParserNotifier& hub = ParserNotifier::instance();
     std::int64_t records = 0;
     for (auto _ : state) {

@@ -51,9 +51,9 @@ class PolarTable {
   public:
     static constexpr int MAX_WINDSPEED = 30;
     static constexpr int ANGLES = 360;
-    static inline double tension = 0.4;
-    static inline double vInterpolatedWeight = 20;
-    static inline double mInterpolatedWeight = 20;
+    static constexpr double tension = 0.4;
+    static constexpr double vInterpolatedWeight = 20;
+    static constexpr double mInterpolatedWeight = 20;
 
     // Live filter settings.
     static constexpr int w3AvgN = 3;

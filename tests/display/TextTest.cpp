@@ -2,7 +2,13 @@
 
 #include "core/AppPaths.h"
 #include "display/BitmapFont.h"
+#include "display/FontRegistry.h"
 #include "display/TextField.h"
+
+#include <QFile>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
 
 using namespace ulvar;
 using namespace ulvar::test;
@@ -29,7 +35,125 @@ int rightmostInk(const QImage& img) {
     return -1;
 }
 
+// Where the dark ink of a black-on-white picture lies, and how much of it there is.
+struct Ink {
+    int left = -1, right = -1;
+    double mass = 0;
+    int width() const { return right - left + 1; }
+};
+
+Ink inkOf(const QImage& img) {
+    Ink ink;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y) {
+            const int dark = 255 - qRed(img.pixel(x, y));
+            ink.mass += dark;
+            if (dark >= 128) {
+                if (ink.left < 0) ink.left = x;
+                ink.right = x;
+            }
+        }
+    return ink;
+}
+
+// The text set straight from one font file, glyph by glyph, black on white.
+QImage drawnFromFile(const char* file, const QString& text, float pixelSize, int w, int h) {
+    const QRawFont raw(AppPaths::appFile(QString::fromLatin1(file)), pixelSize,
+                       QFont::PreferNoHinting);
+    EXPECT_TRUE(raw.isValid()) << file;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+    QList<QPointF> positions;
+    QPointF pen;
+    for (const QPointF& a : advances) positions.append(pen), pen += a;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    // Set on a transparent layer and laid onto white, as a text field is drawn.
+    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(Qt::black);
+    p.drawGlyphRun(QPointF(0, h / 2.0 + raw.ascent() / 2 - raw.descent() / 2), run);
+    p.end();
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter(&img).drawImage(0, 0, layer);
+    return img;
+}
+
+QImage drawnByTextField(const QString& face, bool bold, const QString& text, float size, int w,
+                        int h) {
+    Stage stage(w, h, WHITE);
+    auto tf = std::make_shared<TextField>(w, h, text, face, size, BLACK, bold);
+    tf->setHAlign(HAlign::Left);
+    stage.addChild(tf);
+    return renderStage(stage, w, h);
+}
+
 }  // namespace
+
+// The installed B612 Mono files also name themselves "B612" (the bold one even
+// "Regular"): text must still come from exactly the app's own regular and bold files.
+TEST(TextField, FacesAreTheAppsOwnB612Files) {
+    struct Case {
+        QString face;
+        bool bold;
+        bool boldCut;  // drawn from the bold file
+    };
+    const int w = 420, h = 60;
+    const float size = 40;
+    for (const QString& text : {QStringLiteral("Heading"), QStringLiteral("192.168.1.100")}) {
+        const Ink regular = inkOf(drawnFromFile(FontRegistry::REGULAR_FILE, text, size, w, h));
+        const Ink boldCut = inkOf(drawnFromFile(FontRegistry::BOLD_FILE, text, size, w, h));
+        ASSERT_GT(regular.width(), 50);
+        // The cuts differ clearly in weight, so the mass tells which one was drawn.
+        ASSERT_LT(regular.mass, boldCut.mass * 0.85);
+        for (const Case& c : {Case{"Amble", false, false}, Case{"Amble", true, true},
+                              Case{"Amble Bold", false, true}, Case{"Arial Bold", false, true}}) {
+            const Ink want = c.boldCut ? boldCut : regular;
+            const Ink got = inkOf(drawnByTextField(c.face, c.bold, text, size, w, h));
+            const std::string what = (c.face + (c.bold ? " bold: " : ": ") + text).toStdString();
+            EXPECT_NEAR(got.width(), want.width(), 3) << what;
+            EXPECT_NEAR(got.mass, want.mass, want.mass * 0.04) << what;
+        }
+    }
+}
+
+// Addresses and read-outs in the regular face are proportional: a "1" is narrow.
+TEST(TextField, RegularDigitsAreNotMonospaced) {
+    const QString text = QStringLiteral("192.168.1.100");
+    const int w = 420, h = 60;
+    const Ink mono = inkOf(drawnFromFile(FontRegistry::MONO_FILE, text, 40, w, h));
+    const Ink regular = inkOf(drawnFromFile(FontRegistry::REGULAR_FILE, text, 40, w, h));
+    ASSERT_GT(mono.width() - regular.width(), 20);
+    const Ink got = inkOf(drawnByTextField("Amble", false, text, 40, w, h));
+    EXPECT_LT(got.width(), mono.width() - 20);
+    EXPECT_NEAR(got.width(), regular.width(), 3);
+}
+
+TEST(FontRegistry, RenamedDataRejectsWhatIsNotAFont) {
+    QFile file(AppPaths::appFile(QString::fromLatin1(FontRegistry::REGULAR_FILE)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray font = file.readAll();
+    EXPECT_FALSE(FontRegistry::renamedFontData(font, "Ulvar Probe", "Regular").isEmpty());
+    // Cut short inside the table directory, a name table pointing past the end, junk.
+    QByteArray pastEnd = font;
+    for (int i = 0; i < 64; ++i) {
+        const int entry = 12 + 16 * i;
+        if (pastEnd.mid(entry, 4) == "name") {
+            pastEnd[entry + 8] = '\x7F';
+            break;
+        }
+    }
+    for (const QByteArray& bad :
+         {font.left(40), pastEnd, QByteArray("not a font at all"), QByteArray()}) {
+        EXPECT_TRUE(FontRegistry::renamedFontData(bad, "Ulvar Probe", "Regular").isEmpty());
+    }
+    EXPECT_TRUE(FontRegistry::addFontFile("/nonexistent/x.otf", "Ulvar Probe", false).isEmpty());
+}
 
 TEST(TextField, ShrinkToFitLowersTheSizeUntilTheTextFits) {
     struct Case {

@@ -4,10 +4,11 @@
 //
 //   ulvar_uiassets <app folder> <B612 Bold file> <B612 Mono Regular file>
 
+#include "display/FontRegistry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -516,14 +517,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString appDir = QString::fromLocal8Bit(argv[1]);
-    const int boldId = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[2]));
-    const int monoId = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[3]));
-    if (boldId < 0 || monoId < 0) {
+    // Each file under a family of its own: the installed B612 Mono files also call
+    // themselves "B612", and a family lookup could draw the labels monospaced.
+    boldFamily = ulvar::FontRegistry::addFontFile(QString::fromLocal8Bit(argv[2]),
+                                                  QStringLiteral("Ulvar Assets Bold"), true);
+    monoFamily = ulvar::FontRegistry::addFontFile(QString::fromLocal8Bit(argv[3]),
+                                                  QStringLiteral("Ulvar Assets Mono"), false);
+    if (boldFamily.isEmpty() || monoFamily.isEmpty()) {
         std::fprintf(stderr, "cannot read the B612 font files\n");
         return 1;
     }
-    boldFamily = QFontDatabase::applicationFontFamilies(boldId).value(0);
-    monoFamily = QFontDatabase::applicationFontFamilies(monoId).value(0);
     const bool ok = writeAtlas(appDir + "/assets/textures/2") &&
                     writeLaunch(appDir + "/assets/textures/launch.png") &&
                     writeSpinner(appDir + "/assets/textures/spinner.png") &&

@@ -158,7 +158,8 @@ class Setanddrift final : public BaseSailData {
 class OffCourse final : public BaseSailData {
     ULVAR_SAIL_RECORD(OffCourse, "Off course")
 
-    std::shared_ptr<Direction> offCourse = std::make_shared<Direction>();
+    // A relative angle: no magnetic variation may be added to it.
+    std::shared_ptr<Angle> offCourse = std::make_shared<Angle>();
 };
 
 // The boat's heading: the chosen source's own Direction object.
@@ -181,9 +182,10 @@ class Performance final : public BaseSailData {
     std::shared_ptr<Percent> performance = std::make_shared<Percent>();
     // The fields below are 9999 when there is no polar value.
     std::shared_ptr<Speed> polarSpeed = std::make_shared<Speed>();
-    std::shared_ptr<Direction> beatAngle = std::make_shared<Direction>();
+    // Relative to the wind: angles, not directions (no variation added).
+    std::shared_ptr<Angle> beatAngle = std::make_shared<Angle>();
     std::shared_ptr<Speed> beatVmg = std::make_shared<Speed>();
-    std::shared_ptr<Direction> runAngle = std::make_shared<Direction>();
+    std::shared_ptr<Angle> runAngle = std::make_shared<Angle>();
     std::shared_ptr<Speed> runVmg = std::make_shared<Speed>();
 };
 

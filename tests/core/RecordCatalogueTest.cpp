@@ -272,15 +272,16 @@ const std::vector<RecordRow> RECORDS = {
         {"angleset", "Direction", "0", "Direction", 0},
         {"drift", "Speed", "0", "Speed", 1}}},
     {"offcourse", "OffCourse", "Off course", {
-        {"offCourse", "Direction", "0", "Off course", 0}}},
+        // Relative angles: Angle, not the Direction of the table, so no variation is added.
+        {"offCourse", "Angle", "0", "Off course", 0}}},
     {"heading", "Heading", "Heading", {
         {"heading", "Direction", "0", "Heading", 0}}},
     {"performance", "Performance", "Performance", {
         {"performance", "Percent", "0", "Performance", 0},
         {"polarSpeed", "Speed", "0", "Target speed", 1},
-        {"beatAngle", "Direction", "0", "Beat angle", 2},
+        {"beatAngle", "Angle", "0", "Beat angle", 2},
         {"beatVmg", "Speed", "0", "Beat vmg", 3},
-        {"runAngle", "Direction", "0", "Run angle", 4},
+        {"runAngle", "Angle", "0", "Run angle", 4},
         {"runVmg", "Speed", "0", "Run vmg", 5}}},
 };
 // clang-format on

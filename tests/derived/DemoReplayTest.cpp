@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <numbers>
 
 namespace ulvar::test {
@@ -66,6 +67,93 @@ TEST_F(DemoReplay, SetAndDriftFindTheSimulatedCurrent) {
     EXPECT_GT(etas, 100);
     EXPECT_GT(offCourses, 100);
     EXPECT_GT(crossTracks, 100);
+}
+
+// Every line of the demo log must come through the real framer and parsers:
+// a sentence dropped for its framing, checksum or a field out of range would
+// leave an instrument dark during the demo. The values must also look like a
+// sail: wind, speed and depth within what a cruising yacht meets.
+TEST_F(DemoReplay, EverySentenceIsAcceptedAndTheValuesLookLikeASail) {
+    QFile file(AppPaths::appFile("configs/demo.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray log = file.readAll();
+    const qsizetype lines = log.count('\n');
+
+    struct Range {
+        double lo = 1e300, hi = -1e300;
+        int n = 0;
+        void take(double v) {
+            ASSERT_TRUE(std::isfinite(v)) << v;
+            lo = std::min(lo, v), hi = std::max(hi, v), ++n;
+        }
+    };
+    std::map<QString, Range> ranges;
+    recorder.onChanged = [&](const QString& key) {
+        SailData& data = SailData::actualSailData();
+        if (key == "truewindc") {
+            ranges["tws"].take(data.truewindc()->windSpeed->getPureData());
+            ranges["twa"].take(data.truewindc()->windAngle->getPureData());
+        } else if (key == "apparentwind") {
+            ranges["aws"].take(data.apparentwind()->windSpeed->getPureData());
+        } else if (key == "waterdepth") {
+            ranges["depth"].take(data.waterdepth()->waterDepthWithOffset->getPureData());
+        } else if (key == "positionandspeed") {
+            ranges["sog"].take(data.positionandspeed()->sog->getPureData());
+            ranges["cog"].take(data.positionandspeed()->cog->getPureData());
+            ranges["lat"].take(data.positionandspeed()->lat);
+            ranges["lon"].take(data.positionandspeed()->lon);
+        } else if (key == "vhw") {
+            ranges["stw"].take(data.vhw()->waterSpeed->getPureData());
+        } else if (key == "heading") {
+            ranges["heading"].take(data.heading()->heading->getPureData());
+        } else if (key == "mtw") {
+            ranges["water temp"].take(data.mtw()->temperature->getPureData());
+        } else if (key == "vmgwind") {
+            ranges["vmg"].take(data.vmgwind()->wind->getPureData());
+        }
+    };
+
+    qsizetype framed = 0;
+    std::map<std::string, int> refused;
+    NmeaPacketer::readPacket(
+        std::string_view(log.constData(), log.size()), [&](std::string_view s) {
+            ++framed;
+            advance(91);
+            const auto pair = NmeaInterpreter::processWithMessageCode(s);
+            if (!pair || !pair->data) {
+                // AIS sentences carry no record; the key alone says they were taken.
+                if (!(pair && (pair->key == "vdm" || pair->key == "vdo")))
+                    ++refused[std::string(s.substr(0, std::min<std::size_t>(s.size(), 6)))];
+                return;
+            }
+            ParserNotifier::instance().updateSailDatas(pair);
+        });
+
+    EXPECT_EQ(framed, lines) << "lines dropped by the framer";
+    for (const auto& [id, n] : refused) ADD_FAILURE() << n << " sentences refused: " << id;
+
+    const struct {
+        const char* name;
+        double lo, hi;
+    } plausible[] = {
+        {"tws", 4, 30},        {"twa", -180, 180}, {"aws", 3, 35},   {"depth", 2, 200},
+        {"sog", 0, 12},        {"cog", 0, 360},    {"stw", 0, 12},   {"heading", 0, 360},
+        {"water temp", 5, 30}, {"vmg", -12, 12},   {"lat", -90, 90}, {"lon", -180, 180},
+    };
+    for (const auto& p : plausible) {
+        const Range& r = ranges[p.name];
+        std::cout << p.name << ": " << r.n << " values, " << r.lo << " to " << r.hi << "\n";
+        EXPECT_GT(r.n, 100) << p.name;
+        EXPECT_GE(r.lo, p.lo) << p.name;
+        EXPECT_LE(r.hi, p.hi) << p.name;
+        // A sail changes course and wind: a range of a single value would be a frozen feed.
+        EXPECT_GT(r.hi, r.lo) << p.name;
+    }
+    // A beat and a run: the true wind comes from both sides and from ahead and astern.
+    EXPECT_LT(ranges["twa"].lo, -90);
+    EXPECT_GT(ranges["twa"].hi, 90);
+    // A moving boat: the position moves by more than a few boat lengths.
+    EXPECT_GT(ranges["lat"].hi - ranges["lat"].lo, 0.01);
 }
 
 }  // namespace

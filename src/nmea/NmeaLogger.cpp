@@ -105,6 +105,10 @@ bool NmeaLogger::collectPending() {
     if (!hasLog) return QFileInfo::exists(pending);
     if (!QFileInfo::exists(pending)) {
         if (QFile::rename(logPath_, pending)) return true;
+    } else if (QFileInfo(pending).size() + QFileInfo(logPath_).size() > LOG_SIZE_CAP) {
+        // Uploads that keep failing must not pile log upon log into one file
+        // without bound: the pending data goes alone, the log waits its turn.
+        return true;
     } else if (appendFile(logPath_, pending)) {
         // An earlier upload that was never accepted: its data stays first.
         QFile::remove(logPath_);

@@ -159,6 +159,26 @@ TEST_F(NmeaLoggerTest, AnUnacceptedUploadIsSentAgainAheadOfNewerText) {
     EXPECT_FALSE(QFileInfo::exists(log.pendingPath()));
 }
 
+TEST_F(NmeaLoggerTest, UnacceptedUploadsDoNotPileUpBeyondTheCap) {
+    NmeaLogger& log = NmeaLogger::instance();
+    {
+        QFile f(log.pendingPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(NmeaLogger::LOG_SIZE_CAP - 4));
+    }
+    log.writeLog(QStringLiteral("newer\n"));
+    const QByteArray newer = readAll(logPath());
+    log.uploadToServer();
+    ASSERT_EQ(upload.calls, 1);
+    // The pending data goes alone; the log stays for the next upload.
+    EXPECT_EQ(QFileInfo(log.pendingPath()).size(), NmeaLogger::LOG_SIZE_CAP - 4);
+    EXPECT_EQ(readAll(logPath()), newer);
+    log.deleteLogFile();
+    log.uploadToServer();
+    ASSERT_EQ(upload.calls, 2);
+    EXPECT_EQ(inflateRaw(upload.sent), newer);
+}
+
 TEST_F(NmeaLoggerTest, UploadWithoutAnyLogSendsNothing) {
     setting.enabled = false;
     NmeaLogger::instance().uploadToServer();

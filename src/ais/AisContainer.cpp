@@ -179,6 +179,7 @@ void AisContainer::computeOwnShipValues(Vessel& ship) {
 }
 
 void AisContainer::recalculateAllDistance() {
+    ++recalculations_;
     minCpa_ = NO_CPA;
     for (const std::shared_ptr<Vessel>& ship : targetsInOrder()) {
         computeOwnShipValues(*ship);
@@ -261,6 +262,7 @@ bool AisContainer::ownStationActive() const {
 void AisContainer::updateOwnShipFromGps(double lat, double lon, double sogKnots, double cogDeg) {
     stampReport();
     if (ownStationActive() || !validPosition(lat, lon)) return;
+    const std::uint64_t before = recalculations_;
     // A heading left from own-station reports that stopped is no longer true.
     if (!std::isnan(ownShip_.heading())) ownShip_.setHeading(Vessel::NaN);
     const double course =
@@ -269,6 +271,9 @@ void AisContainer::updateOwnShipFromGps(double lat, double lon, double sogKnots,
     ownShip_.setCourse(course);
     ownShip_.setCoordinate(Coordinate{lat, lon});
     ownShip_.setSpeed(speed);
+    // A boat lying still sends the same fix again and again; the targets move all
+    // the same, and their CPA must reach the alarm.
+    if (recalculations_ == before) recalculateAllDistance();
 }
 
 }  // namespace ulvar

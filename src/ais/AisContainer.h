@@ -61,6 +61,9 @@ class AisContainer : public EventDispatcher {
     void setCpaLimit(double limit);
 
     void recalculateAllDistance();
+    // How many recalculations have run; an own-ship update that changed nothing
+    // runs one itself, so a target closing in on a boat at rest is still announced.
+    std::uint64_t recalculations() const { return recalculations_; }
 
     const std::optional<QString>& selectedShipMMSI() const { return selectedShipMMSI_; }
     void setSelectedShipMMSI(const std::optional<QString>& mmsi);
@@ -99,6 +102,7 @@ class AisContainer : public EventDispatcher {
     double minCpa_ = NO_CPA;
     std::optional<QString> selectedShipMMSI_;
     std::optional<std::int64_t> lastOwnStationMs_;
+    std::uint64_t recalculations_ = 0;
 };
 
 }  // namespace ulvar

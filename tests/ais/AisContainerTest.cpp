@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace ulvar {
@@ -245,6 +246,51 @@ TEST_F(AisStore, OwnShipFromGpsWhenTheOwnStationIsSilent) {
     EXPECT_TRUE(std::isnan(own().speed()));
     EXPECT_TRUE(std::isnan(own().course()));
     EXPECT_EQ(AisContainer::NO_CPA, store().minCpa());
+}
+
+// A boat lying still (at anchor, on a receive-only AIS or a class B
+// transponder) repeats the same fix; a target that closes in meanwhile must
+// still reach the alarm, and one that has passed must leave the minimum.
+TEST_F(AisStore, AnUnchangedOwnFixStillAnnouncesTheTargetsAround) {
+    struct Case {
+        const char* name;
+        std::function<void()> fix;
+    };
+    test::PositionReport classB;
+    classB.type = 18;
+    classB.sog = 0;
+    classB.cog = 0;
+    classB.heading = 511;
+    const QString own18 = test::sentence(test::positionPayload(classB), "AIVDO");
+    const Case cases[] = {
+        {"gps", [&] { store().updateOwnShipFromGps(0, 0, 0, 0); }},
+        {"class B own station",
+         [&] { ASSERT_TRUE(AisInterpreter::getInstance().parseSentence(QStringView(own18))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AisContainer::resetForTests();
+        AisInterpreter::resetForTests();
+        c.fix();
+        // A ship 2 nm north steaming south at 6 kn, 0.5 nm off our track.
+        target("1", 2.0, 0.5, 6, 180);
+        // The report itself lowers the minimum without a word.
+        ASSERT_DOUBLE_EQ(0.5, store().minCpa());
+        double announced = -1;
+        int announcements = 0;
+        store().addEventListener("minCpaChanged", [&](Event&) {
+            announced = store().minCpa();
+            ++announcements;
+        });
+        c.fix();
+        EXPECT_EQ(1, announcements);
+        EXPECT_DOUBLE_EQ(0.5, announced);
+        // It has passed: the same fix again lifts the minimum.
+        target("1", -1.0, 0.5, 6, 180);
+        c.fix();
+        EXPECT_EQ(2, announcements);
+        EXPECT_EQ(AisContainer::NO_CPA, announced);
+    }
 }
 
 TEST_F(AisStore, ClassBOwnStationUsesItsCourse) {

@@ -77,7 +77,7 @@ std::shared_ptr<BaseSailData> VmgWindCalculator::calculate(double time, const QS
         !hasValue(wind->windDirection)) {
         return nullptr;
     }
-    out_->wind = std::make_shared<Speed>(vmgToWind(raw(wind->windDirection), raw(ps->sog)));
+    out_->wind->setValue(vmgToWind(raw(wind->windDirection), raw(ps->sog)));
     out_->setLastTimestamp(time);
     return out_;
 }
@@ -101,8 +101,7 @@ std::shared_ptr<BaseSailData> VmgWaypointCalculator::calculate(double time, cons
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     const auto* bwc = lastDataAs<Bwc>(BWC);
     if (!hasMotion(ps, time) || !hasWaypointBearing(bwc, time)) return nullptr;
-    out_->waypoint = std::make_shared<Speed>(
-        vmgToWaypoint(raw(bwc->waypointBearing), raw(ps->cog), raw(ps->sog)));
+    out_->waypoint->setValue(vmgToWaypoint(raw(bwc->waypointBearing), raw(ps->cog), raw(ps->sog)));
     return out_;
 }
 
@@ -123,11 +122,11 @@ std::shared_ptr<BaseSailData> VmgCalculator::calculate(double time, const QStrin
     if (!fresh(ps, time)) return nullptr;
     if (const auto* wind = lastDataAs<TrueWindC>(TRUE_WIND);
         hasValue(ps->sog) && fresh(wind, time) && hasValue(wind->windDirection)) {
-        out_->wind = std::make_shared<Speed>(vmgToWind(raw(wind->windDirection), raw(ps->sog)));
+        out_->wind->setValue(vmgToWind(raw(wind->windDirection), raw(ps->sog)));
     }
     if (const auto* bwc = lastDataAs<Bwc>(BWC);
         hasMotion(ps, time) && hasWaypointBearing(bwc, time)) {
-        out_->waypoint = std::make_shared<Speed>(
+        out_->waypoint->setValue(
             vmgToWaypoint(raw(bwc->waypointBearing), raw(ps->cog), raw(ps->sog)));
     }
     out_->setLastTimestamp(time);

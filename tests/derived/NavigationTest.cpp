@@ -115,12 +115,17 @@ TEST_F(Navigation, VmgPublishesWithPositionAloneAndKeepsAComponentItCannotComput
     ASSERT_TRUE(out) << "published whenever a position and speed is at hand";
     EXPECT_DOUBLE_EQ(out->wind->getPureData(), 0);
     EXPECT_DOUBLE_EQ(out->waypoint->getPureData(), 0);
+    // The record's values change in place: whoever holds its unit objects sees the new VMG.
+    const Speed* windUnit = out->wind.get();
+    const Speed* waypointUnit = out->waypoint.get();
 
     feed(calc, "bwc", makeBwc("WP1", 90, 2));
     feed(calc, "truewindc", makeTrueWind(45, 12));
     const auto waypointBefore = out->waypoint;
     EXPECT_NEAR(out->waypoint->getPureData(), 3, 1e-12);
     EXPECT_NEAR(out->wind->getPureData(), 4.2426, 1e-4);
+    EXPECT_EQ(out->wind.get(), windUnit);
+    EXPECT_EQ(out->waypoint.get(), waypointUnit);
 
     // A BWC without a waypoint id: the waypoint component stays as it was.
     auto noId = makeBwc("", 0, 2);

@@ -107,6 +107,7 @@ bool NmeaRmbMessage::read(const NmeaFields& f, Rmb& r) {
 
 bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     variation_.reset();
+    fix_.reset();
     if (f.count() < 12) return false;
     // Status V: the receiver marks the fix as not valid.
     if (f[2] == "V") return false;
@@ -129,23 +130,32 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     if (!f.isEmpty(5)) r.lon = nmeaLongitude(f[5], f[6]);
     setTime(f, 1, r.hour, r.min, r.sec);
     setHasTimeOfDay(!f.isEmpty(1));
+    // Only a sentence that carries a position places the own ship: the record's
+    // 0/0 or an older position is not where the boat is now. The course stays
+    // true, as AIS courses are, and a course that is not a number is unknown.
+    if (!f.isEmpty(3) && !f.isEmpty(5)) {
+        const double sog =
+            f.isEmpty(7) ? (r.gpsSog->isValidValue() ? r.gpsSog->getPureData() : NAN) : f.number(7);
+        fix_ = OwnFix{r.lat, r.lon, sog,
+                      std::isfinite(cog) && cog != INVALID ? Unit::toInterval(cog) : NAN};
+    }
     return true;
 }
 
-void NmeaRmcMessage::commit(const Rmc& r) {
+void NmeaRmcMessage::commit(const Rmc&) {
     if (variation_) {
         Direction::setVariation(*variation_);
         Direction::setIsVariationValid(true);
     }
     // A receive-only AIS has no own-station reports: the GPS fix stands in for
     // the own ship so CPA alarms still work (the store ignores it while the own
-    // station reports). The course goes back to true with the variation the
-    // sentence was read with.
-    const double sog = r.gpsSog->isValidValue() ? r.gpsSog->getPureData() : NAN;
-    const double cog = r.gpsCog->getPureData() == Unit::INVALID_VALUE
-                           ? NAN
-                           : Unit::toInterval(r.gpsCog->getPureData() + Direction::variation());
-    AisContainer::instance().updateOwnShipFromGps(r.lat, r.lon, sog, cog);
+    // station reports). Every fix also moves the store's clock, by which silent
+    // targets age.
+    AisContainer& store = AisContainer::instance();
+    if (fix_)
+        store.updateOwnShipFromGps(fix_->lat, fix_->lon, fix_->sog, fix_->cog);
+    else
+        store.updateOwnShipFromGps(NAN, NAN, NAN, NAN);
 }
 
 bool NmeaVtgMessage::read(const NmeaFields& f, Vtg& r) {

@@ -59,7 +59,16 @@ class NmeaRmcMessage final : public NmeaRecordMessage<Rmc> {
     void commit(const Rmc& r) override;
 
   private:
+    // The fix this sentence gives the AIS own ship: true course, knots; NaN for
+    // what it does not tell.
+    struct OwnFix {
+        double lat;
+        double lon;
+        double sog;
+        double cog;
+    };
     std::optional<double> variation_;
+    std::optional<OwnFix> fix_;
 };
 
 class NmeaVtgMessage final : public NmeaRecordMessage<Vtg> {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <random>
 
 namespace ulvar {
@@ -120,6 +122,37 @@ TEST_F(AisThroughParser, RmcFixPlacesTheOwnShipWithoutOwnStationReports) {
     EXPECT_NEAR(own.coordinate()->lon, 11.5166667, 1e-6);
     EXPECT_NEAR(own.speed(), 22.4, 1e-9);
     EXPECT_NEAR(own.course(), 84.4, 1e-9);
+    Direction::setVariation(0);
+    Direction::setIsVariationValid(false);
+}
+
+// What an RMC does not carry is not given to the own ship: no position, no
+// placement (the record's 0/0 or an older fix is not where the boat is); a course
+// that is not a number is an unknown course, not the variation.
+TEST_F(AisThroughParser, RmcGivesTheOwnShipOnlyWhatItCarries) {
+    auto nmea = [](const std::string& body) {
+        int sum = 0;
+        for (char c : body) sum ^= static_cast<unsigned char>(c);
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+        return "$" + body + tail;
+    };
+    NmeaInterpreter::resetRecords();
+    Direction::setVariation(0);
+    Direction::setIsVariationValid(false);
+    const OwnShip& own = AisContainer::instance().ownShip();
+
+    ASSERT_EQ(feed(nmea("GPRMC,123519,A,,,,,022.4,084.4,230394,003.1,W")), QStringList{"rmc"});
+    EXPECT_FALSE(own.coordinate().has_value());
+
+    ASSERT_EQ(feed(nmea("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,x,230394,003.1,W")),
+              QStringList{"rmc"});
+    ASSERT_TRUE(own.coordinate().has_value());
+    EXPECT_NEAR(own.coordinate()->lat, 48.1173, 1e-6);
+    EXPECT_NEAR(own.speed(), 22.4, 1e-9);
+    EXPECT_TRUE(std::isnan(own.course())) << own.course();
+
+    NmeaInterpreter::resetRecords();
     Direction::setVariation(0);
     Direction::setIsVariationValid(false);
 }

@@ -57,10 +57,12 @@ void Cardinal::compute(const std::vector<Point2D>& vertices, double precision, d
     // The parameter is accumulated, not multiplied, so the number of points per
     // segment follows the running sum exactly as the polar build expects.
     for (double t = 0; t < 1; t += step) {
-        const double nt = dn * t;
-        std::size_t i = static_cast<std::size_t>(nt);
+        std::size_t i = static_cast<std::size_t>(dn * t);
         if (i > n - 1) i = n - 1;
-        const double u = nt - static_cast<double>(i);
+        // Taken from t as (t - i / n) x n, not as n t - i: near a vertex the two
+        // differ in the last bits, and where the curve loops back on itself that
+        // decides which points enclose a whole x when it is resampled.
+        const double u = (t - static_cast<double>(i) / dn) * dn;
         const Point2D& a = vertices[i == 0 ? 0 : i - 1];
         const Point2D& b = vertices[i];
         const Point2D& c = vertices[std::min(i + 1, n - 1)];

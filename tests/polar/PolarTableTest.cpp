@@ -121,6 +121,18 @@ TEST(PolarTable, BuildEdgeCases) {
     EXPECT_NEAR(speedAt(*t180, 10, 90), speedAt(*t180, 10, 270), 1e-9);
 }
 
+TEST(PolarTable, RowCurveThatLoopsBackOnItself) {
+    // Between 310 and 360 degrees the row curve runs back on itself, so the
+    // value resampled at 325 depends on which curve points enclose it, down to
+    // the last bits of the local parameter (taken as (t - i / n) x n). Taken as
+    // n t - i instead, the mirror of the 35-degree point read 5.7664 knots.
+    const auto t = built({{8, 35, 4}, {8, 50, 6}});
+    EXPECT_DOUBLE_EQ(speedAt(*t, 8, 35), 4);
+    EXPECT_DOUBLE_EQ(speedAt(*t, 8, 50), 6);
+    EXPECT_NEAR(speedAt(*t, 8, 325), 4.8832, 1e-9);
+    EXPECT_NEAR(speedAt(*t, 8, 310), 6, 1e-9);
+}
+
 TEST(PolarTable, NegativeSpeedsAndUnsetPoints) {
     // A negative speed bends the curve below zero: those cells end at 0 while
     // the row still counts as having a polar.

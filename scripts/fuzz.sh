@@ -13,7 +13,7 @@ echo "=== fuzz: configure and build"
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DULVAR_FUZZ=ON -DULVAR_TESTS=ON -DULVAR_BENCH=OFF -UCMAKE_PROJECT_Ulvar_INCLUDE \
+  -DULVAR_FUZZ=ON -DULVAR_TESTS=ON -DULVAR_BENCH=OFF -UCMAKE_PROJECT_Ulvar_INCLUDE >"$BUILD.log" 2>&1 \
   || { cat "$BUILD.log"; exit 1; }
 rm -f "$BUILD.log"
 TARGETS=(nmea_fuzz)

@@ -133,8 +133,11 @@ void PolarTable::polarLoadReadyForFile() {
         if (vertices.size() < 2) continue;
         Cardinal::compute(vertices, PRECISION, tension, curve);
         interpolatePointsToVector(curve, points);
+        // Row 0 is the curve's anchor, (0, 0); where the curve runs back below
+        // 0 knots the value resampled there is only rounding noise, which
+        // would flag a polar at 0 knots.
         for (const Point2D& p : points)
-            if (p.x >= 0 && p.x < MAX_WINDSPEED && p.x == std::floor(p.x))
+            if (p.x >= 1 && p.x < MAX_WINDSPEED && p.x == std::floor(p.x))
                 cell(static_cast<int>(p.x), a).verticalInterpolated = p.y;
     }
 

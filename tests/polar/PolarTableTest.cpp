@@ -105,6 +105,9 @@ TEST(PolarTable, BuildEdgeCases) {
         {"only at 180 degrees", {{10, 180, 5}}, 10},
         {"only at 0 degrees", {{10, 0, 5}}, 0},
         {"only to port", {{10, 200, 5}}, 0},
+        // The curve across winds runs back below 0 knots from a first file row
+        // at 1 knot; what it leaves at 0 knots is rounding, not a polar.
+        {"rows 1 and 15", {{1, 90, 1.6}, {15, 90, 3}}, 15},
     };
     for (const Case& c : cases) {
         const auto t = built(c.points);

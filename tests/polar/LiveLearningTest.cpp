@@ -106,13 +106,23 @@ TEST_F(LiveLearningTest, ReadingsPairWithinFiveSecondsOfDataTime) {
     ASSERT_EQ(announced.size(), 2u);
     EXPECT_EQ(announced[1], PolarData(T0 + 1000, 9, 5.5, 100));
 
-    // The latest reading of each kind counts.
-    water(20'000, 4);
+    // The other way round: the newer wind starts the next sample.
+    water(17'000, 6);
+    wind(22'001, 11.2, 130);
     EXPECT_EQ(announced.size(), 2u);
-    water(20'500, 4.5);
-    wind(21'000, 7, 120);
+    EXPECT_EQ(pc().pendingSample()->boatSpeed, -1);
+    EXPECT_EQ(pc().pendingSample()->windSpeed, 11);
+    water(22'100, 6.4);
     ASSERT_EQ(announced.size(), 3u);
-    EXPECT_EQ(announced[2].boatSpeed, 4.5);
+    EXPECT_EQ(announced[2], PolarData(T0 + 1000, 11, 6.4, 130));
+
+    // The latest reading of each kind counts.
+    water(30'000, 4);
+    EXPECT_EQ(announced.size(), 3u);
+    water(30'500, 4.5);
+    wind(31'000, 7, 120);
+    ASSERT_EQ(announced.size(), 4u);
+    EXPECT_EQ(announced[3].boatSpeed, 4.5);
 }
 
 TEST_F(LiveLearningTest, BoatSpeedFollowsTheSpeedChoice) {

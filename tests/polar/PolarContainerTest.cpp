@@ -23,6 +23,9 @@ class PolarContainerTest : public ::testing::Test {
         AppPaths::setAppFolder(QStringLiteral(ULVAR_SOURCE_DATA_DIR));
         UlvarLocalStore::resetForTests();
         PolarContainer::instance().resetForTests();
+        listen();
+    }
+    void listen() {
         for (const QString& type : {PolarEvent::POLAR_FILE_LOADED, PolarContainer::BAD_FILE,
                                     PolarContainer::BAD_EXTENSION, PolarContainer::TOO_LARGE})
             pc().addEventListener(type, [this](Event& e) { events << e.type(); });
@@ -57,7 +60,10 @@ class PolarContainerTest : public ::testing::Test {
         return v->toString();
     }
     // The next start, as far as the polar service is concerned.
-    static void restart() { pc().resetForTests(); }
+    void restart() {
+        pc().resetForTests();
+        listen();
+    }
 
     test::TempFolders folders;
     QTemporaryDir files;
@@ -136,7 +142,9 @@ TEST_F(PolarContainerTest, ChosenPolarIsKeptAndOpenedAtTheNextStart) {
     EXPECT_DOUBLE_EQ(speed(12, 90), 8.1);
 
     // Back to the default polar for this run only.
+    events.clear();
     pc().reset();
+    EXPECT_EQ(events, QStringList{PolarEvent::POLAR_FILE_LOADED});
     EXPECT_EQ(pc().polarTableName(), "Default polar");
     EXPECT_DOUBLE_EQ(speed(4, 38), 6.05);
     EXPECT_EQ(storedName(), "Race 2.0.csv");

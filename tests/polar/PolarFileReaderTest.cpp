@@ -1,6 +1,8 @@
 #include "polar/PolarFileReader.h"
 #include "polar/PolarTable.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,4 +157,27 @@ TEST(PolarFileReader, DeckmanLineShapes) {
         EXPECT_EQ(PolarFileReader::readDeckman(linesOf(c.text), t), c.polarLine) << c.name;
         EXPECT_EQ(storedPoints(t), c.points) << c.name;
     }
+}
+
+TEST(PolarFileReader, ShippedDemoPolarShape) {
+    QFile f(QStringLiteral(ULVAR_SOURCE_DATA_DIR "/configs/demo_polar.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "TWA\\TWS, 4, 6, 8, 10, 12, 14, 16, 18, 22, 26, 30");
+    const QStringList angles = {"38", "70", "110", "160"};
+    for (int i = 1; i < 5; ++i) {
+        // ", " between every two cells and nowhere a bare separator.
+        const QStringList cells = lines[i].split(QStringLiteral(", "));
+        ASSERT_EQ(cells.size(), 12) << lines[i].toStdString();
+        EXPECT_EQ(cells[0], angles[i - 1]);
+        for (const QString& c : cells) {
+            EXPECT_FALSE(c.contains(u',') || c.contains(u' ')) << lines[i].toStdString();
+            EXPECT_GT(PolarFileReader::readDecimal(c), 0) << lines[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("38, 6.05, ")));
 }

@@ -53,7 +53,9 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+// CPU time of the whole process: the raster engine can hand fills to worker
+// threads, and their time is part of what a frame costs.
+BENCHMARK(BM_RenderFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,8 +12,9 @@ namespace ulvar {
 Quad::Quad(float width, float height, Color color) : w_(width), h_(height), color_(color) {}
 
 void Quad::render(RenderSupport& support) const {
+    if (!support.reachesTarget({0, 0, w_, h_})) return;
     support.applyState();
-    support.painter().fillRect(QRectF(0, 0, w_, h_), QColor::fromRgb(color_));
+    support.fillRect({0, 0, w_, h_}, color_);
 }
 
 // A tinted copy of the texture's region, made again when the tint, the texture or
@@ -65,29 +66,18 @@ QImage tinted(const QImage& source, const QRect& area, Color color) {
 void Image::render(RenderSupport& support) const {
     if (!texture_ || texture_->image().isNull()) return;
     const Texture& t = *texture_;
-    QPainter& p = support.painter();
-    support.applyState();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
-
     Rect dest{0, 0, t.region().width, t.region().height};
     if (t.frame()) dest.x = -t.frame()->x, dest.y = -t.frame()->y;
-    const QRectF target(dest.x, dest.y, dest.width, dest.height);
+    if (!support.reachesTarget(dest)) return;
 
-    const bool masked = mask_.size() >= 3;
-    if (masked) {
-        p.save();
-        QPolygonF poly;
-        for (const Point& pt : mask_) poly << QPointF(pt.x, pt.y);
-        QPainterPath path;
-        path.addPolygon(poly);
-        path.closeSubpath();
-        p.setClipPath(path, Qt::IntersectClip);
-    }
+    QPainter& p = support.painter();
+    support.applyState();
+    if (p.testRenderHint(QPainter::SmoothPixmapTransform) != smoothing_)
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
 
+    const QImage* image = &t.image();
     QRectF source = pixelRect(t);
-    if ((color_ & 0xFFFFFF) == 0xFFFFFF) {
-        p.drawImage(target, t.image(), source);
-    } else {
+    if ((color_ & 0xFFFFFF) != 0xFFFFFF) {
         // The tint works on whole pixels around the region; the fraction stays in the source.
         const QRect area = source.toAlignedRect();
         if (!tint_) tint_ = std::make_unique<TintCache>();
@@ -99,9 +89,25 @@ void Image::render(RenderSupport& support) const {
             tint_->version = t.version();
             tint_->region = t.region();
         }
-        p.drawImage(target, tint_->image, source.translated(-area.topLeft()));
+        image = &tint_->image;
+        source.translate(-area.topLeft());
     }
-    if (masked) p.restore();
+
+    if (mask_.size() >= 3) {
+        p.save();
+        QPolygonF poly;
+        for (const Point& pt : mask_) poly << QPointF(pt.x, pt.y);
+        QPainterPath path;
+        path.addPolygon(poly);
+        path.closeSubpath();
+        p.setClipPath(path, Qt::IntersectClip);
+        p.drawImage(QRectF(dest.x, dest.y, dest.width, dest.height), *image, source);
+        p.restore();
+        return;
+    }
+    support.drawImage(dest, *image,
+                      {static_cast<float>(source.x()), static_cast<float>(source.y()),
+                       static_cast<float>(source.width()), static_cast<float>(source.height())});
 }
 
 }  // namespace ulvar

@@ -21,8 +21,7 @@ std::shared_ptr<RenderTexture> RenderTexture::create(float width, float height, 
     auto data = std::make_shared<TextureData>();
     const int pw = std::max(1, static_cast<int>(std::ceil(width * scale)));
     const int ph = std::max(1, static_cast<int>(std::ceil(height * scale)));
-    data->image = QImage(pw, ph, QImage::Format_ARGB32_Premultiplied);
-    data->image.fill(Qt::transparent);
+    data->image = TextureData::blank(pw, ph);
     data->scale = scale;
     t->data_ = std::move(data);
     t->region_ = {0, 0, width, height};

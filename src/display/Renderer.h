@@ -2,6 +2,8 @@
 
 #include "display/Geometry.h"
 
+#include <functional>
+
 class QImage;
 class QPainter;
 
@@ -24,6 +26,16 @@ class RenderSupport {
     // Puts the current transform and alpha on the painter.
     void applyState();
 
+    // False when a rectangle of the current local space lies wholly outside the target.
+    bool reachesTarget(const Rect& local) const;
+    // Draws a region (in the image's pixels) of an image onto a rectangle of the current
+    // local space, with the applied state. A region that lands 1:1 on whole device pixels
+    // is copied straight; `snapToPixels` lets a 1:1 region move to the nearest pixel.
+    void drawImage(const Rect& target, const QImage& image, const Rect& sourcePixels,
+                   bool snapToPixels = false);
+    // Fills a rectangle of the current local space, with the applied state.
+    void fillRect(const Rect& local, Color color);
+
     // Draws one object under its own transform and alpha (skipped when hidden,
     // fully transparent or scaled to nothing).
     void renderObject(const DisplayObject& object);
@@ -31,9 +43,16 @@ class RenderSupport {
     void renderChildren(const DisplayObjectContainer& container);
 
   private:
+    // Runs `draw` for an area of the target, in bands of rows when the area is tall.
+    void drawInBands(const Rect& device, const std::function<void()>& draw);
+
     QPainter& painter_;
     Matrix matrix_;
     float alpha_;
+    int targetWidth_, targetHeight_;
+    // Whether the painter clips, and whether that clip is other than device-aligned rectangles.
+    bool clipped_;
+    bool complexClip_ = false;
 };
 
 class Renderer {

@@ -250,6 +250,7 @@ const TextField::Layout& TextField::layout(float pixelScale) const {
 
 void TextField::render(RenderSupport& support) const {
     if (text_.isEmpty() || w_ <= 0 || h_ <= 0) return;
+    if (!support.reachesTarget({0, 0, w_, h_})) return;
     // Rasterise at the density the field is drawn at (rounded up to a quarter pixel
     // per point so small transform changes reuse the cache).
     float scale = std::ceil(support.matrix().maxScale() * 4) / 4;
@@ -257,8 +258,11 @@ void TextField::render(RenderSupport& support) const {
     const Layout& L = layout(scale);
     support.applyState();
     QPainter& p = support.painter();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRectF(0, 0, L.image.width() / scale, L.image.height() / scale), L.image);
+    if (!p.testRenderHint(QPainter::SmoothPixmapTransform))
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const float iw = static_cast<float>(L.image.width()), ih = static_cast<float>(L.image.height());
+    // Drawn at its own density the cached picture is copied to the nearest whole pixel.
+    support.drawImage({0, 0, iw / scale, ih / scale}, L.image, {0, 0, iw, ih}, true);
 }
 
 }  // namespace ulvar

@@ -12,6 +12,11 @@ struct TextureData {
     QImage image;  // Format_ARGB32_Premultiplied
     float scale = 1;
     std::uint64_t version = 0;
+
+    // A premultiplied copy of `source` laid out for drawing from (see Texture.cpp).
+    static QImage drawableCopy(const QImage& source);
+    // A transparent premultiplied picture of w x h pixels, laid out the same way.
+    static QImage blank(int w, int h);
 };
 
 }  // namespace ulvar

@@ -120,6 +120,23 @@ void BM_FillUpByteArray(benchmark::State& state) {
 }
 BENCHMARK(BM_FillUpByteArray)->Arg(0)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond);
 
+// A day at sea: one accepted sample a second, 86,400 spread over all 30 winds,
+// angles and speeds, so the counts are as scattered as a run can leave them.
+void BM_FillUpByteArrayDayAtSea(benchmark::State& state) {
+    PolarDataContainer cloud;
+    std::uint32_t x = 12345;
+    auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 8) % 65536u; };
+    for (int i = 0; i < 86'400; ++i)
+        cloud.addPolarData(PolarData(0, next() % 30, (next() % 200) * 0.1 + 1, next() % 360));
+    for (auto _ : state) {
+        QByteArray bytes;
+        cloud.fillUpByteArray(bytes);
+        benchmark::DoNotOptimize(bytes.data());
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+}
+BENCHMARK(BM_FillUpByteArrayDayAtSea)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

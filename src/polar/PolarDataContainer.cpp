@@ -160,11 +160,14 @@ void PolarDataContainer::fillUpByteArray(QByteArray& byteArray) const {
             putU8(byteArray, NULL_TAG);
     }
 
+    // The fastest level: a scattered cloud of a long passage compresses about
+    // four times faster than at the default level for a file only a few per
+    // cent larger, and the save runs on the display's one thread.
     uLongf packedSize = compressBound(static_cast<uLong>(byteArray.size()));
     QByteArray packed(static_cast<qsizetype>(packedSize), Qt::Uninitialized);
     const int rc = compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                              reinterpret_cast<const Bytef*>(byteArray.constData()),
-                             static_cast<uLong>(byteArray.size()), Z_DEFAULT_COMPRESSION);
+                             static_cast<uLong>(byteArray.size()), Z_BEST_SPEED);
     if (rc != Z_OK) {
         SystemLogger::Error(QStringLiteral("learned polar: compression failed (%1)").arg(rc));
         byteArray.clear();

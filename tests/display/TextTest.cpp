@@ -9,6 +9,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <QRegularExpression>
 
 using namespace ulvar;
 using namespace ulvar::test;
@@ -291,4 +292,44 @@ TEST(BitmapText, ShippedReadOutFaceHasEqualWidthDigits) {
         for (int x = 0; x < 100; ++x) bright += qRed(out.pixel(x, y)) > 200;
     EXPECT_GT(bright, 200);
     BitmapFont::unregisterFont("DuvezazARURAvu");
+}
+
+// The narrow glyphs of the read-out face ("." and ":") must keep all their ink
+// inside their half cell and sit in its middle; a dot cut at the cell's edge
+// reads as a comma next to a digit.
+TEST(BitmapText, ShippedReadOutPunctuationIsWholeAndCentred) {
+    QImage sheet(AppPaths::appFile("assets/fonts/DuvezazARURAvu.png"));
+    ASSERT_FALSE(sheet.isNull());
+    QFile xml(AppPaths::appFile("assets/fonts/DuvezazARURAvu.fnt"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(xml.readAll());
+    for (int code : {int('.'), int(':')}) {
+        const QRegularExpression re(
+            QStringLiteral(
+                "<char id=\"%1\" x=\"(\\d+)\" y=\"(\\d+)\" width=\"(\\d+)\" height=\"(\\d+)\"")
+                .arg(code));
+        const QRegularExpressionMatch m = re.match(text);
+        ASSERT_TRUE(m.hasMatch()) << code;
+        const int x0 = m.captured(1).toInt(), y0 = m.captured(2).toInt();
+        const int w = m.captured(3).toInt(), h = m.captured(4).toInt();
+        // Ink columns inside the cell, and ink just outside it.
+        int first = -1, last = -1, outside = 0;
+        for (int x = -2; x < w + 2; ++x)
+            for (int y = 0; y < h; ++y) {
+                const int sx = x0 + x;
+                if (sx < 0 || sx >= sheet.width()) continue;
+                if (qAlpha(sheet.pixel(sx, y0 + y)) < 128) continue;
+                if (x < 0 || x >= w) {
+                    ++outside;
+                } else {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            }
+        ASSERT_GE(first, 0) << code;
+        EXPECT_GT(first, 0) << code;
+        EXPECT_LT(last, w - 1) << code;
+        EXPECT_EQ(outside, 0) << code;
+        EXPECT_NEAR((first + last) / 2.0, (w - 1) / 2.0, w * 0.1) << code;
+    }
 }

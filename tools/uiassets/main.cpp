@@ -496,7 +496,11 @@ bool writeDigitalFont(const QString& dir) {
         // Digits share one width; the decimal point and the colon take half a cell.
         const bool narrow = glyphs[i] == QLatin1Char('.') || glyphs[i] == QLatin1Char(':');
         const int w = narrow ? cellW / 2 : cellW;
-        p.drawText(QPointF(x - (cellW - w) / 2.0, y + fm.ascent()), QString(glyphs[i]));
+        // The punctuation of the mono face does not sit in the middle of its cell:
+        // centre the ink of a narrow glyph in its half cell, so "6.4" reads evenly.
+        const QRectF ink = fm.boundingRect(glyphs[i]);
+        const double left = narrow ? x + (w - ink.width()) / 2.0 - ink.left() : x;
+        p.drawText(QPointF(left, y + fm.ascent()), QString(glyphs[i]));
         out << "    <char id=\"" << static_cast<int>(glyphs[i].unicode()) << "\" x=\"" << x
             << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << lineH
             << "\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" << w << "\" page=\"0\"/>\n";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -180,4 +181,21 @@ TEST(PolarFileReader, ShippedDemoPolarShape) {
         }
     }
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("38, 6.05, ")));
+}
+
+// The shipped semicolon sample: the trailing ";" adds an empty header cell (a
+// wind of 0 that adds nothing), blank cells add nothing, and the 2-knot line
+// stores its one point.
+TEST(PolarFileReader, ShippedSemicolonSampleLoads) {
+    QFile f(QStringLiteral(ULVAR_SOURCE_DATA_DIR "/configs/test_polar.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    PolarTable table;
+    ASSERT_TRUE(PolarFileReader::readCsv(QString::fromUtf8(f.readAll()).split(u'\n'), table));
+    const std::vector<Stored> points = storedPoints(table);
+    EXPECT_EQ(
+        std::count_if(points.begin(), points.end(), [](const Stored& s) { return s.wind == 2; }),
+        1);
+    EXPECT_NE(std::find(points.begin(), points.end(), Stored{2, 55, 1.1}), points.end());
+    EXPECT_NE(std::find(points.begin(), points.end(), Stored{20, 150, 8.6}), points.end());
+    EXPECT_EQ(points.size(), 13u);
 }

@@ -47,36 +47,46 @@ AisDecodeHelper::AisDecodeHelper() {
 
 bool AisDecodeHelper::get_bits(Bitarray& bits, QStringView payload, int fillBits) const {
     const std::size_t chars = bits.size() / 6;
-    if (static_cast<std::size_t>(payload.size()) > chars) return false;
-    if (static_cast<std::size_t>(payload.size()) < chars) return false;
+    if (static_cast<std::size_t>(payload.size()) != chars) return false;
+    const char16_t* p = payload.utf16();
+    // Invalid armour leaves the sign bit in `bad`; one test at the end instead
+    // of a branch per character.
+    std::uint32_t bad = 0;
+    const auto value = [&](char16_t c) -> std::uint64_t {
+        const std::int32_t v = c < 128 ? armour_[c] : -1;
+        bad |= static_cast<std::uint32_t>(v);
+        return static_cast<std::uint64_t>(v) & 63u;
+    };
+    // Bits are gathered at the low end of `acc`; whole words leave from its top.
+    // Bits above the `accBits` valid ones are never read.
     std::uint64_t acc = 0;
-    int accBits = 0;
+    unsigned accBits = 0;
     std::size_t word = 0;
-    for (std::size_t i = 0; i < chars; ++i) {
-        const int v = armourValue(payload[static_cast<qsizetype>(i)]);
-        if (v < 0) return false;
-        acc = (acc << 6) | static_cast<std::uint64_t>(v);
+    std::size_t i = 0;
+    for (; i + 4 <= chars; i += 4) {
+        acc = (acc << 24) | (value(p[i]) << 18) | (value(p[i + 1]) << 12) | (value(p[i + 2]) << 6) |
+              value(p[i + 3]);
+        accBits += 24;
+        if (accBits >= 32) {
+            accBits -= 32;
+            bits.words_[word++] = static_cast<std::uint32_t>(acc >> accBits);
+        }
+    }
+    for (; i < chars; ++i) {
+        acc = (acc << 6) | value(p[i]);
         accBits += 6;
         if (accBits >= 32) {
             accBits -= 32;
             bits.words_[word++] = static_cast<std::uint32_t>(acc >> accBits);
-            acc &= (std::uint64_t{1} << accBits) - 1;
         }
     }
+    if (bad & 0x80000000u) return false;
     if (accBits > 0) bits.words_[word] = static_cast<std::uint32_t>(acc << (32 - accBits));
     if (fillBits > 0 && fillBits < 6) {
-        for (std::size_t i = bits.size() - static_cast<std::size_t>(fillBits); i < bits.size(); ++i)
-            bits.set_at(i, false);
+        for (std::size_t k = bits.size() - static_cast<std::size_t>(fillBits); k < bits.size(); ++k)
+            bits.set_at(k, false);
     }
     return true;
-}
-
-std::int32_t AisDecodeHelper::get_signed(const Bitarray& bits, std::size_t start,
-                                         std::size_t len) const {
-    const std::uint32_t u = bits.field(start, len);
-    if (len == 0 || len >= 32) return static_cast<std::int32_t>(u);
-    if (u & (1u << (len - 1))) return static_cast<std::int32_t>(u | ~((1u << len) - 1));
-    return static_cast<std::int32_t>(u);
 }
 
 QString AisDecodeHelper::get_string(const Bitarray& bits, std::size_t start,

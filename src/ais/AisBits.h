@@ -76,7 +76,12 @@ class AisDecodeHelper {
     std::uint32_t get_unsigned(const Bitarray& bits, std::size_t start, std::size_t len) const {
         return bits.field(start, len);
     }
-    std::int32_t get_signed(const Bitarray& bits, std::size_t start, std::size_t len) const;
+    std::int32_t get_signed(const Bitarray& bits, std::size_t start, std::size_t len) const {
+        const std::uint32_t u = bits.field(start, len);
+        if (len == 0 || len >= 32) return static_cast<std::int32_t>(u);
+        if (u & (1u << (len - 1))) return static_cast<std::int32_t>(u | ~((1u << len) - 1));
+        return static_cast<std::int32_t>(u);
+    }
     // len/6 characters of the 6-bit character set; ends before the first "@"
     // (value 0); trailing blanks stay.
     QString get_string(const Bitarray& bits, std::size_t start, std::size_t len) const;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace ulvar {
 
@@ -34,6 +35,20 @@ bool velocity(double speed, double direction, double& vn, double& ve) {
     return true;
 }
 
+// The number a decimal MMSI text stands for, when the text is exactly how that
+// number prints (so the text and number indexes hold the same targets).
+std::optional<std::uint32_t> decimalKey(const QString& text) {
+    if (text.isEmpty() || text.size() > 10) return std::nullopt;
+    if (text.size() > 1 && text[0] == QLatin1Char('0')) return std::nullopt;
+    std::uint64_t v = 0;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    if (v > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(v);
+}
+
 bool validPosition(double lat, double lon) {
     return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 &&
            std::fabs(lon) <= 180;
@@ -53,7 +68,7 @@ void AisContainer::resetForTests() {
 AisContainer::AisContainer() {
     ownShip_.addEventListener(OwnShip::HEADING_CHANGED, [this](Event&) {
         recalculateAllDistance();
-        dispatchEventWith(OWN_SHIP_HEADING_CHANGED);
+        announce(OWN_SHIP_HEADING_CHANGED);
     });
     ownShip_.addEventListener(OwnShip::COORDINATE_CHANGED,
                               [this](Event&) { recalculateAllDistance(); });
@@ -64,7 +79,10 @@ AisContainer::AisContainer() {
                               [this](Event&) { ownShipTimestampChanged(); });
 }
 
-AisContainer::~AisContainer() = default;
+AisContainer::~AisContainer() {
+    // Targets may outlive the store; none may still count as stored here.
+    for (const std::shared_ptr<Vessel>& ship : std::as_const(container_)) ship->store_ = nullptr;
+}
 
 std::shared_ptr<Vessel> AisContainer::getVessel(const QString& mmsi, bool forMessage5) {
     const auto it = container_.constFind(mmsi);
@@ -80,15 +98,45 @@ std::shared_ptr<SarAircraft> AisContainer::getSarAircraft(const QString& mmsi, b
     return std::make_shared<SarAircraft>(mmsi);
 }
 
+std::shared_ptr<Vessel> AisContainer::vesselByNumber(std::uint32_t mmsi, bool forMessage5) {
+    const auto it = byNumber_.constFind(mmsi);
+    if (it != byNumber_.cend()) return it.value();
+    if (forMessage5) return nullptr;
+    return std::make_shared<Vessel>(QString::number(mmsi));
+}
+
+std::shared_ptr<SarAircraft> AisContainer::sarAircraftByNumber(std::uint32_t mmsi,
+                                                               bool forMessage5) {
+    const auto it = byNumber_.constFind(mmsi);
+    if (it != byNumber_.cend()) return std::dynamic_pointer_cast<SarAircraft>(it.value());
+    if (forMessage5) return nullptr;
+    return std::make_shared<SarAircraft>(QString::number(mmsi));
+}
+
 void AisContainer::dispatchShipChanged(const std::shared_ptr<Vessel>& ship) {
+    // Every report passes here; without listeners the event is not worth building.
+    if (!hasEventListener(ShipChangeEvent::SHIP_CHANGED_EVENT)) return;
     ShipChangeEvent ev(ship);
     dispatchEvent(ev);
+}
+
+void AisContainer::announce(const QString& type) {
+    if (hasEventListener(type)) dispatchEventWith(type);
+}
+
+void AisContainer::index(const std::shared_ptr<Vessel>& ship) {
+    ship->store_ = this;
+    ship->numberKey_ = decimalKey(ship->mmsi);
+    if (ship->numberKey_) byNumber_.insert(*ship->numberKey_, ship);
 }
 
 void AisContainer::forget(const QString& mmsi) {
     const auto it = container_.find(mmsi);
     if (it == container_.end()) return;
-    order_.erase(it.value()->orderPos_);
+    Vessel& ship = *it.value();
+    order_.erase(ship.orderPos_);
+    if (ship.numberKey_) byNumber_.remove(*ship.numberKey_);
+    ship.store_ = nullptr;
     container_.erase(it);
 }
 
@@ -110,16 +158,28 @@ void AisContainer::addShip(const std::shared_ptr<Vessel>& ship) {
     ship->shipStatus = Vessel::SHIP_ACTIVE;
     computeOwnShipValues(*ship);
     if (ship->mmsi.isNull()) return;
+    if (ship->store_ == this) {
+        // The stored target itself, as after every report of a known target:
+        // only its place in the report order moves.
+        order_.splice(order_.end(), order_, ship->orderPos_);
+        dispatchShipChanged(ship);
+        return;
+    }
     const auto it = container_.find(ship->mmsi);
     if (it == container_.end()) {
         ship->orderPos_ = order_.insert(order_.end(), ship->mmsi);
         container_.insert(ship->mmsi, ship);
     } else {
-        const auto pos = it.value()->orderPos_;
+        // Another object under the same MMSI takes the stored one's place.
+        Vessel& old = *it.value();
+        const auto pos = old.orderPos_;
         order_.splice(order_.end(), order_, pos);
         ship->orderPos_ = pos;
+        if (old.numberKey_) byNumber_.remove(*old.numberKey_);
+        old.store_ = nullptr;
         it.value() = ship;
     }
+    index(ship);
     dispatchShipChanged(ship);
 }
 
@@ -185,8 +245,8 @@ void AisContainer::recalculateAllDistance() {
         computeOwnShipValues(*ship);
         dispatchShipChanged(ship);
     }
-    dispatchEventWith(ALL_SHIP_DATA_CHANGED);
-    dispatchEventWith(MIN_CPA_CHANGED);
+    announce(ALL_SHIP_DATA_CHANGED);
+    announce(MIN_CPA_CHANGED);
 }
 
 void AisContainer::setCpaLimit(double limit) {
@@ -196,7 +256,7 @@ void AisContainer::setCpaLimit(double limit) {
     if (v == cpaLimit_) return;
     cpaLimit_ = v;
     for (const std::shared_ptr<Vessel>& ship : targetsInOrder()) dispatchShipChanged(ship);
-    dispatchEventWith(CPA_LIMIT_CHANGED);
+    announce(CPA_LIMIT_CHANGED);
 }
 
 void AisContainer::setSelectedShipMMSI(const std::optional<QString>& mmsi) {
@@ -212,8 +272,10 @@ void AisContainer::removeShip(const QString& mmsi) {
 }
 
 void AisContainer::deleteAllShip() {
-    dispatchEventWith(REMOVE_ALL_SHIP);
+    announce(REMOVE_ALL_SHIP);
+    for (const std::shared_ptr<Vessel>& ship : std::as_const(container_)) ship->store_ = nullptr;
     container_.clear();
+    byNumber_.clear();
     order_.clear();
 }
 

@@ -47,6 +47,9 @@ class AisContainer : public EventDispatcher {
     std::shared_ptr<Vessel> getVessel(const QString& mmsi, bool forMessage5 = false);
     // As getVessel, but null when the stored target is not an aircraft.
     std::shared_ptr<SarAircraft> getSarAircraft(const QString& mmsi, bool forMessage5 = false);
+    // The same by the MMSI as decoded: a known target is found without its text.
+    std::shared_ptr<Vessel> vesselByNumber(std::uint32_t mmsi, bool forMessage5 = false);
+    std::shared_ptr<SarAircraft> sarAircraftByNumber(std::uint32_t mmsi, bool forMessage5 = false);
     // Stores or updates a target after its position report.
     void addShip(const std::shared_ptr<Vessel>& ship);
     // Announces a stored target after its static data changed.
@@ -91,11 +94,17 @@ class AisContainer : public EventDispatcher {
     void computeOwnShipValues(Vessel& ship);
     void ownShipTimestampChanged();
     void dispatchShipChanged(const std::shared_ptr<Vessel>& ship);
+    // A plain event, built only when someone listens.
+    void announce(const QString& type);
     void forget(const QString& mmsi);
+    void index(const std::shared_ptr<Vessel>& ship);
     std::vector<std::shared_ptr<Vessel>> targetsInOrder() const;
 
     OwnShip ownShip_;
     QHash<QString, std::shared_ptr<Vessel>> container_;
+    // The targets whose MMSI text is a plain decimal number, by that number:
+    // decoded reports find their target without making text.
+    QHash<std::uint32_t, std::shared_ptr<Vessel>> byNumber_;
     // Report order; a report moves its target to the end.
     std::list<QString> order_;
     std::uint32_t cpaLimit_ = 2;

@@ -6,6 +6,8 @@
 #include "core/SystemLogger.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 namespace ulvar {
@@ -25,6 +27,27 @@ int fieldNumber(QStringView f) {
         v = v * 10 + (c.unicode() - '0');
     }
     return v;
+}
+
+// The first comma at or after q, or end. The payload makes most of a sentence,
+// so the search looks at four characters per step where the byte order allows.
+const char16_t* nextComma(const char16_t* q, const char16_t* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t COMMAS = 0x002C002C002C002Cull;
+        constexpr std::uint64_t LOW = 0x0001000100010001ull;
+        constexpr std::uint64_t HIGH = 0x8000800080008000ull;
+        while (end - q >= 4) {
+            std::uint64_t w;
+            std::memcpy(&w, q, sizeof w);
+            const std::uint64_t x = w ^ COMMAS;
+            // A unit that was a comma is zero now; the lowest flag is exact.
+            const std::uint64_t zero = (x - LOW) & ~x & HIGH;
+            if (zero) return q + (std::countr_zero(zero) >> 4);
+            q += 4;
+        }
+    }
+    while (q != end && *q != u',') ++q;
+    return q;
 }
 
 void setOwnShip(double heading, bool withHeading, double course, double lat, double lon,
@@ -56,17 +79,22 @@ void AisInterpreter::resetForTests() {
 }
 
 bool AisInterpreter::parseSentence(QStringView sentence) {
+    // Fields 0-5, then the fill bits up to the next comma or the end.
     QStringView fields[7];
     int count = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= sentence.size() && count < 7; ++i) {
-        if (i == sentence.size() || sentence[i] == QLatin1Char(',')) {
-            fields[count++] = sentence.mid(start, i - start);
-            start = i + 1;
-        }
+    const char16_t* const end = sentence.utf16() + sentence.size();
+    const char16_t* from = sentence.utf16();
+    while (count < 6) {
+        const char16_t* comma = nextComma(from, end);
+        if (comma == end) break;
+        fields[count++] = QStringView(from, comma);
+        from = comma + 1;
     }
+    fields[count++] = QStringView(from, nextComma(from, end));
     if (count < 6) return false;
-    const bool isVdo = fields[0] == QLatin1String("AIVDO");
+    const QStringView address = fields[0];
+    const bool isVdo = address.size() == 5 && address[0] == u'A' && address[1] == u'I' &&
+                       address[2] == u'V' && address[3] == u'D' && address[4] == u'O';
     int numFragments = 0;
     int fragmentIndex = 0;
     if (!fields[1].isEmpty() && !fields[2].isEmpty()) {
@@ -79,6 +107,15 @@ bool AisInterpreter::parseSentence(QStringView sentence) {
 }
 
 bool AisInterpreter::parseSentence(std::string_view sentence) {
+    // Sentences are at most 82 characters; widening them on the stack spares
+    // every report a heap copy.
+    constexpr std::size_t ON_STACK = 256;
+    if (sentence.size() <= ON_STACK) {
+        char16_t wide[ON_STACK];
+        for (std::size_t i = 0; i < sentence.size(); ++i)
+            wide[i] = static_cast<unsigned char>(sentence[i]);
+        return parseSentence(QStringView(wide, static_cast<qsizetype>(sentence.size())));
+    }
     const QString text =
         QString::fromLatin1(sentence.data(), static_cast<qsizetype>(sentence.size()));
     return parseSentence(QStringView(text));
@@ -138,14 +175,14 @@ bool AisInterpreter::decode(QStringView payload, bool isVdo, int fillBits) {
         case 2:
         case 3: {
             AisMessage123 m;
-            if (!m.parse(helper_, payload, fillBits)) return false;
+            if (!m.read(helper_, payload, fillBits)) return false;
             store.stampReport();
             if (isVdo) {
                 setOwnShip(aisvalue::heading(static_cast<std::uint32_t>(m.trueHeading)), true,
                            aisvalue::courseTenths(m.courseRaw), m.lat, m.lon,
                            aisvalue::speedTenths(m.speedRaw));
             } else {
-                m.ship = store.getVessel(m.mmsi);
+                m.ship = store.vesselByNumber(m.mmsiNumber);
                 m.fill(*m.ship);
                 store.addShip(m.ship);
             }
@@ -153,28 +190,28 @@ bool AisInterpreter::decode(QStringView payload, bool isVdo, int fillBits) {
         }
         case 4: {
             AisMessage4 m;
-            if (!m.parse(helper_, payload, fillBits)) return false;
+            if (!m.read(helper_, payload, fillBits)) return false;
             store.stampReport();
-            m.ship = store.getVessel(m.mmsi);
+            m.ship = store.vesselByNumber(m.mmsiNumber);
             m.fill(*m.ship);
             store.addShip(m.ship);
             return true;
         }
         case 5: {
             AisMessage5 m;
-            if (!m.parse(helper_, payload, fillBits)) return false;
+            if (!m.read(helper_, payload, fillBits)) return false;
             store.stampReport();
-            m.ship = store.getVessel(m.mmsi, true);
+            m.ship = store.vesselByNumber(m.mmsiNumber, true);
             if (!m.ship) return true;
             m.fill(*m.ship);
-            store.updateShipDetails(m.mmsi);
+            store.updateShipDetails(m.ship->mmsi);
             return true;
         }
         case 9: {
             AisMessage9 m;
-            if (!m.parse(helper_, payload, fillBits)) return false;
+            if (!m.read(helper_, payload, fillBits)) return false;
             store.stampReport();
-            m.ship = store.getSarAircraft(m.mmsi);
+            m.ship = store.sarAircraftByNumber(m.mmsiNumber);
             if (!m.ship) return true;
             m.fill(*m.ship);
             store.addShip(m.ship);
@@ -182,13 +219,13 @@ bool AisInterpreter::decode(QStringView payload, bool isVdo, int fillBits) {
         }
         case 18: {
             AisMessage18 m;
-            if (!m.parse(helper_, payload, fillBits)) return false;
+            if (!m.read(helper_, payload, fillBits)) return false;
             store.stampReport();
             if (isVdo) {
                 setOwnShip(0, false, aisvalue::courseTenths(m.courseRaw), m.lat, m.lon,
                            aisvalue::speedTenths(m.speedRaw));
             } else {
-                auto ship = store.getVessel(m.mmsi);
+                auto ship = store.vesselByNumber(m.mmsiNumber);
                 m.fill(*ship);
                 store.addShip(ship);
             }

@@ -19,7 +19,7 @@ bool readHeader(AisHeader& h, const AisDecodeHelper& helper, Bitarray& bits, QSt
     h.messageType = helper.get_unsigned(bits, 0, 6);
     if (!typeOk(h.messageType)) return false;
     h.repeat = helper.get_unsigned(bits, 6, 2);
-    h.mmsi = helper.get_mmsi(bits);
+    h.mmsiNumber = helper.get_unsigned(bits, 8, 30);
     return true;
 }
 
@@ -49,7 +49,7 @@ bool positionAvailable(double lat, double lon) {
 }
 }  // namespace aisvalue
 
-bool AisMessage123::parse(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
+bool AisMessage123::read(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
     Bitarray bits(LENGTH * 6);
     if (!readHeader(*this, helper, bits, payload, LENGTH, fillBits,
                     [](std::uint32_t t) { return t >= 1 && t <= 3; }))
@@ -81,7 +81,7 @@ void AisMessage123::fill(Vessel& v) const {
     v.trueHeading = aisvalue::heading(static_cast<std::uint32_t>(trueHeading));
 }
 
-bool AisMessage4::parse(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
+bool AisMessage4::read(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
     Bitarray bits(LENGTH * 6);
     if (!readHeader(*this, helper, bits, payload, LENGTH, fillBits,
                     [](std::uint32_t t) { return t == 4; }))
@@ -101,7 +101,7 @@ void AisMessage4::fill(Vessel& v) const {
     v.trueHeading = 0;
 }
 
-bool AisMessage5::parse(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
+bool AisMessage5::read(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
     Bitarray bits(LENGTH * 6);
     if (!readHeader(*this, helper, bits, payload, LENGTH, fillBits,
                     [](std::uint32_t t) { return t == 5; }))
@@ -132,7 +132,7 @@ void AisMessage5::fill(Vessel& v) const {
     v.setDestination(destination);
 }
 
-bool AisMessage9::parse(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
+bool AisMessage9::read(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
     Bitarray bits(LENGTH * 6);
     if (!readHeader(*this, helper, bits, payload, LENGTH, fillBits,
                     [](std::uint32_t t) { return t == 9; }))
@@ -159,7 +159,7 @@ void AisMessage9::fill(SarAircraft& a) const {
     a.shipMainType = Vessel::SHIP_SAR;
 }
 
-bool AisMessage18::parse(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
+bool AisMessage18::read(const AisDecodeHelper& helper, QStringView payload, int fillBits) {
     Bitarray bits(LENGTH * 6);
     if (!readHeader(*this, helper, bits, payload, LENGTH, fillBits,
                     [](std::uint32_t t) { return t == 18; }))

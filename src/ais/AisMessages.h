@@ -15,20 +15,33 @@ class SarAircraft;
 // Decoders of the AIS messages the system handles. parse() requires the exact
 // payload length of the type, valid armour and the decoder's own type field, and
 // keeps the values as transmitted ("not available" codes included). fill() hands
-// them to a target, where "not available" becomes NaN.
+// them to a target, where "not available" becomes NaN. read() is parse() without
+// the MMSI text: the store finds a known target by its number, so a report of a
+// known target costs no text at all.
 
 // Fields common to every message.
 struct AisHeader {
     std::uint32_t messageType = 0;
     std::uint32_t repeat = 0;
+    std::uint32_t mmsiNumber = 0;
+    // The MMSI as decimal text; parse() sets it, read() leaves it to the caller.
     QString mmsi;
+
+  protected:
+    bool withMmsiText(bool ok) {
+        if (ok) mmsi = QString::number(mmsiNumber);
+        return ok;
+    }
 };
 
 // Class A position report (types 1, 2, 3).
 class AisMessage123 : public AisHeader {
   public:
     static constexpr qsizetype LENGTH = 28;
-    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
+    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0) {
+        return withMmsiText(read(helper, payload, fillBits));
+    }
+    bool read(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
     void fill(Vessel& ship) const;
 
     double navStatus = 0;
@@ -50,7 +63,10 @@ class AisMessage123 : public AisHeader {
 class AisMessage4 : public AisHeader {
   public:
     static constexpr qsizetype LENGTH = 28;
-    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
+    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0) {
+        return withMmsiText(read(helper, payload, fillBits));
+    }
+    bool read(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
     void fill(Vessel& ship) const;
 
     double positionAccuracy = 0;
@@ -63,7 +79,10 @@ class AisMessage4 : public AisHeader {
 class AisMessage5 : public AisHeader {
   public:
     static constexpr qsizetype LENGTH = 71;
-    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
+    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0) {
+        return withMmsiText(read(helper, payload, fillBits));
+    }
+    bool read(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
     void fill(Vessel& ship) const;
 
     double imoNumber = 0;
@@ -83,7 +102,10 @@ class AisMessage5 : public AisHeader {
 class AisMessage9 : public AisHeader {
   public:
     static constexpr qsizetype LENGTH = 28;
-    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
+    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0) {
+        return withMmsiText(read(helper, payload, fillBits));
+    }
+    bool read(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
     void fill(SarAircraft& aircraft) const;
 
     unsigned altitude = 0;
@@ -102,7 +124,10 @@ class AisMessage9 : public AisHeader {
 class AisMessage18 : public AisHeader {
   public:
     static constexpr qsizetype LENGTH = 28;
-    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
+    bool parse(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0) {
+        return withMmsiText(read(helper, payload, fillBits));
+    }
+    bool read(const AisDecodeHelper& helper, QStringView payload, int fillBits = 0);
     // Another station's report describes a target like a class A report does.
     void fill(Vessel& ship) const;
 

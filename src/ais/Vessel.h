@@ -11,6 +11,8 @@ class QImage;
 
 namespace ulvar {
 
+class AisContainer;
+
 // One AIS target: a vessel or base station, keyed by its MMSI. Doubles without a
 // value are NaN; the own-ship values (distance, bearing, CPA, TCPA) are written
 // by AisContainer.
@@ -106,8 +108,11 @@ class Vessel {
 
   private:
     friend class AisContainer;
-    // Place in the store's report order while stored.
+    // The store holding this very object under its MMSI, if any, its place in
+    // the store's report order there, and its key in the store's number index.
+    const AisContainer* store_ = nullptr;
     std::list<QString>::iterator orderPos_;
+    std::optional<std::uint32_t> numberKey_;
     std::optional<QString> callsign_;
     std::optional<QString> name_;
     std::optional<QString> destination_;

@@ -340,6 +340,67 @@ TEST_F(AisDecodeIntoStore, AircraftAndBaseStationsKeepTheirKind) {
     EXPECT_EQ(QStringLiteral("Base station "), base->getTypeString());
 }
 
+// Reports find their target by number; that must stay the target the store
+// holds under the MMSI text, whatever was done to the store in between.
+TEST_F(AisDecodeIntoStore, ReportsUpdateTheTargetStoredUnderTheirMmsi) {
+    PositionReport r;
+    r.mmsi = 244000777;
+    const auto report = [&](double lat) {
+        r.lat = lat;
+        return send(sentence(positionPayload(r)));
+    };
+    const auto stored = [&] { return store().container().value("244000777"); };
+    ASSERT_TRUE(report(54.1));
+    const std::shared_ptr<Vessel> first = stored();
+    ASSERT_TRUE(first);
+
+    // Another object put in its place by hand takes the reports from now on.
+    const auto other = std::make_shared<Vessel>(QStringLiteral("244000777"));
+    store().addShip(other);
+    ASSERT_TRUE(report(54.2));
+    EXPECT_EQ(other, stored());
+    EXPECT_NEAR(54.2, other->lat, 1e-6);
+    EXPECT_NEAR(54.1, first->lat, 1e-6);
+    // Re-adding the first object by hand brings it back in the same way.
+    store().addShip(first);
+    ASSERT_TRUE(report(54.3));
+    EXPECT_EQ(first, stored());
+    EXPECT_NEAR(54.3, first->lat, 1e-6);
+    EXPECT_NEAR(54.2, other->lat, 1e-6);
+
+    // A removed or cleared target comes back as a new one.
+    store().removeShip("244000777");
+    ASSERT_TRUE(report(54.4));
+    const std::shared_ptr<Vessel> afterRemoval = stored();
+    ASSERT_TRUE(afterRemoval);
+    EXPECT_NE(first, afterRemoval);
+    EXPECT_NEAR(54.3, first->lat, 1e-6);
+    store().deleteAllShip();
+    ASSERT_TRUE(report(54.5));
+    ASSERT_TRUE(stored());
+    EXPECT_NE(afterRemoval, stored());
+    EXPECT_EQ(QStringList{"244000777"}, test::orderOf(store()));
+
+    // Static data reach the stored target too, and only a stored one.
+    PayloadWriter w5;
+    w5.put(5, 6).put(0, 2).put(244000777, 30).put(0, 32).putText("CALL", 7).putText("NAME", 20);
+    EXPECT_TRUE(send(sentence(w5.pad(426).armoured(), "AIVDM", "1,1,", "A", 2)));
+    EXPECT_EQ(QStringLiteral("NAME"), stored()->name());
+
+    // A key that only reads like the number is another target.
+    store().addShip(store().getVessel("0244000777"));
+    ASSERT_TRUE(report(54.6));
+    EXPECT_NEAR(54.6, stored()->lat, 1e-6);
+    EXPECT_TRUE(std::isnan(store().container().value("0244000777")->lat));
+
+    // A store made afresh knows none of the old targets.
+    const std::shared_ptr<Vessel> old = stored();
+    AisContainer::resetForTests();
+    ASSERT_TRUE(report(54.7));
+    EXPECT_NE(old, stored());
+    EXPECT_NEAR(54.6, old->lat, 1e-6);
+}
+
 TEST_F(AisDecodeIntoStore, OtherTypesAreIgnoredAndMostAreLogged) {
     QStringList lines;
     SystemLogger::setSink([&](const QString& l) { lines << l; });

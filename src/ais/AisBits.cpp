@@ -91,15 +91,16 @@ bool AisDecodeHelper::get_bits(Bitarray& bits, QStringView payload, int fillBits
 
 QString AisDecodeHelper::get_string(const Bitarray& bits, std::size_t start,
                                     std::size_t len) const {
-    const std::size_t n = len / 6;
-    QString out;
-    out.reserve(static_cast<qsizetype>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t v = bits.field(start + 6 * i, 6);
+    // At most a whole payload of characters; the text is made once, not grown.
+    std::array<char16_t, Bitarray::MAX_BITS / 6> out;
+    const std::size_t n = std::min(len / 6, out.size());
+    std::size_t count = 0;
+    for (; count < n; ++count) {
+        const std::uint32_t v = bits.field(start + 6 * count, 6);
         if (v == 0) break;
-        out.append(QLatin1Char(sixBitChars_[v]));
+        out[count] = static_cast<unsigned char>(sixBitChars_[v]);
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.data()), static_cast<qsizetype>(count));
 }
 
 QString AisDecodeHelper::get_mmsi(const Bitarray& bits) const {

@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -80,6 +82,30 @@ void BM_DecodeType(benchmark::State& state) {
 // -1: the own station's reports, each of which also recalculates the store
 // (here the targets of the set).
 BENCHMARK(BM_DecodeType)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(9)->Arg(18)->Arg(-1);
+
+// Type 1 as the VDM/VDO parser hands sentences over: as bytes.
+void BM_DecodeType1FromBytes(benchmark::State& state) {
+    const auto it = cases().find(1);
+    if (it == cases().end()) {
+        state.SkipWithError("open case set missing");
+        return;
+    }
+    std::vector<std::string> sentences;
+    for (const Message& m : it->second)
+        for (const QString& s : m.sentences) sentences.push_back(s.toStdString());
+    AisContainer::resetForTests();
+    AisInterpreter::resetForTests();
+    AisContainer& store = AisContainer::instance();
+    for (const Message& m : it->second) store.addShip(store.getVessel(m.mmsi));
+    AisInterpreter& interpreter = AisInterpreter::getInstance();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(interpreter.parseSentence(std::string_view(sentences[i])));
+        if (++i == sentences.size()) i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DecodeType1FromBytes);
 
 // The decoder alone: payload to fields, no store.
 void BM_DecodeOnlyType1(benchmark::State& state) {

@@ -80,13 +80,16 @@ void DisplayWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DisplayWindow::touchEvent(QTouchEvent* event) {
+    if (event->type() == QEvent::TouchCancel) {
+        // A cancel may name no points at all: every touch on the screen ends where it last was.
+        runtime_.touchProcessor().cancelAll();
+        event->accept();
+        return;
+    }
     std::vector<TouchInput> changes;
-    const bool cancel = event->type() == QEvent::TouchCancel;
     for (const QEventPoint& pt : event->points()) {
         TouchPhase phase = TouchPhase::Stationary;
-        if (cancel)
-            phase = TouchPhase::Ended;
-        else if (pt.state() == QEventPoint::Pressed)
+        if (pt.state() == QEventPoint::Pressed)
             phase = TouchPhase::Began;
         else if (pt.state() == QEventPoint::Updated)
             phase = TouchPhase::Moved;

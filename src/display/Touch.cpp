@@ -61,7 +61,9 @@ std::shared_ptr<DisplayObject> TouchProcessor::findTarget(float x, float y, Disp
 }
 
 void TouchProcessor::cancelAll() {
-    touches_.clear();
+    std::vector<TouchInput> ends;
+    for (const Touch& t : touches_) ends.push_back({t.id, TouchPhase::Ended, t.globalX, t.globalY});
+    process(ends);
 }
 
 void TouchProcessor::process(const std::vector<TouchInput>& changes) {
@@ -75,7 +77,7 @@ void TouchProcessor::process(const std::vector<TouchInput>& changes) {
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.id == in.id; });
         if (it == touches_.end()) {
-            if (in.phase == TouchPhase::Ended && in.phase != TouchPhase::Began) {
+            if (in.phase == TouchPhase::Ended) {
                 // An end without a begin (the begin went elsewhere): nothing to report.
                 continue;
             }

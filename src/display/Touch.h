@@ -72,7 +72,8 @@ class TouchProcessor {
     // All changes of one platform event; touches not named are stationary.
     void process(const std::vector<TouchInput>& changes);
     int numTouches() const { return static_cast<int>(touches_.size()); }
-    // Forgets every touch (deactivation).
+    // Ends every touch where it last was, in one event (a platform cancel, or the
+    // app going to the background), so that nothing waits for an end that never comes.
     void cancelAll();
 
   private:

@@ -325,3 +325,48 @@ TEST(Host, QtTouchEventsArriveAsTouches) {
     EXPECT_EQ(seen[2].first, TouchPhase::Ended);
     EXPECT_EQ(seen[2].second, (Point{30, 60}));
 }
+
+TEST(Touch, GoingToTheBackgroundEndsEveryTouch) {
+    DisplayRuntime rt(100, 100, 100, 100);
+    auto button = std::make_shared<Quad>(50, 50);
+    rt.stage().addChild(button);
+    std::vector<TouchPhase> heard;
+    button->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        for (const Touch* t : static_cast<TouchEvent&>(e).getTouches(button.get()))
+            heard.push_back(t->phase);
+    });
+    rt.processTouches(one(1, TouchPhase::Began, 10, 10));
+    rt.processTouches(one(1, TouchPhase::Moved, 20, 20));
+    rt.deactivate();
+    EXPECT_EQ(heard, (std::vector{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_EQ(rt.touchProcessor().numTouches(), 0);
+    // The next finger is alone on the screen again.
+    rt.activate();
+    std::vector<size_t> counts;
+    rt.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        counts.push_back(static_cast<TouchEvent&>(e).touches().size());
+    });
+    rt.processTouches(one(2, TouchPhase::Began, 10, 10));
+    EXPECT_EQ(counts, (std::vector<size_t>{1}));
+}
+
+TEST(Host, PlatformCancelEndsTheTouches) {
+    DisplayRuntime rt(100, 200, 100, 200);
+    DisplayWindow window(rt);
+    window.resize(100, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::vector<TouchPhase> seen;
+    rt.stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        for (const Touch& t : static_cast<TouchEvent&>(e).touches())
+            if (t.phase != TouchPhase::Stationary) seen.push_back(t.phase);
+    });
+    QPointingDevice* device = QTest::createTouchDevice();
+    QTest::touchEvent(&window, device).press(0, QPoint(40, 100)).press(1, QPoint(60, 100));
+    // A cancel as the platform sends it: no points of its own.
+    QTouchEvent cancel(QEvent::TouchCancel, device);
+    QCoreApplication::sendEvent(&window, &cancel);
+    EXPECT_EQ(seen, (std::vector{TouchPhase::Began, TouchPhase::Began, TouchPhase::Ended,
+                                 TouchPhase::Ended}));
+    EXPECT_EQ(rt.touchProcessor().numTouches(), 0);
+}

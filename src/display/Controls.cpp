@@ -135,6 +135,7 @@ TextInput::TextInput(TexturePtr background, float width, float height) : w_(widt
 TextInput::~TextInput() {
     if (DisplayRuntime* rt = DisplayRuntime::current(); rt && rt->focus() == this)
         rt->setFocus(nullptr);
+    DisplayRuntime::forgetFocus(this);
 }
 
 void TextInput::setPadding(float left, float top) {

@@ -12,7 +12,12 @@
 namespace ulvar {
 
 namespace {
-DisplayRuntime* currentRuntime = nullptr;
+// Every live runtime, newest last; the newest is the current one. A runtime that
+// ends out of order leaves no pointer to it behind.
+std::vector<DisplayRuntime*>& runtimes() {
+    static std::vector<DisplayRuntime*> list;
+    return list;
+}
 constexpr std::int64_t FRAME_MS = 16;
 }  // namespace
 
@@ -20,19 +25,18 @@ DisplayRuntime::DisplayRuntime(float stageWidth, float stageHeight, int pixelWid
     : stage_(std::make_shared<Stage>(stageWidth, stageHeight)),
       pixelWidth_(pixelWidth),
       pixelHeight_(pixelHeight),
-      previous_(currentRuntime),
       touches_(stage_) {
-    currentRuntime = this;
+    runtimes().push_back(this);
 }
 
 DisplayRuntime::~DisplayRuntime() {
     stop();
     if (focus_) focus_->runtimeGone();
-    if (currentRuntime == this) currentRuntime = previous_;
+    std::erase(runtimes(), this);
 }
 
 DisplayRuntime* DisplayRuntime::current() {
-    return currentRuntime;
+    return runtimes().empty() ? nullptr : runtimes().back();
 }
 
 void DisplayRuntime::setViewport(int pixelWidth, int pixelHeight) {
@@ -134,6 +138,11 @@ void DisplayRuntime::setFocus(TextInput* input) {
     focus_ = input;
     if (old) old->focusChanged(false);
     if (input) input->focusChanged(true);
+}
+
+void DisplayRuntime::forgetFocus(const TextInput* input) {
+    for (DisplayRuntime* rt : runtimes())
+        if (rt->focus_ == input) rt->focus_ = nullptr;
 }
 
 void DisplayRuntime::keyPress(int qtKey, const QString& text) {

@@ -81,6 +81,8 @@ class DisplayRuntime : public EventDispatcher {
     // Keyboard focus and key input for text inputs.
     TextInput* focus() const { return focus_; }
     void setFocus(TextInput* input);
+    // An input that goes away leaves the focus of every runtime that holds it.
+    static void forgetFocus(const TextInput* input);
     // A key press: the Qt key code and the text it types.
     void keyPress(int qtKey, const QString& text);
     // Text committed by an input method.
@@ -90,7 +92,6 @@ class DisplayRuntime : public EventDispatcher {
     std::shared_ptr<Stage> stage_;
     int pixelWidth_;
     int pixelHeight_;
-    DisplayRuntime* previous_;
     Juggler juggler_;
     struct FrameCallback {
         FrameCallbackId id;

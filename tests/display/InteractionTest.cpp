@@ -370,3 +370,23 @@ TEST(Host, PlatformCancelEndsTheTouches) {
                                  TouchPhase::Ended}));
     EXPECT_EQ(rt.touchProcessor().numTouches(), 0);
 }
+
+TEST(Runtime, OutOfOrderEndsLeaveNoDanglingRuntimeOrFocus) {
+    auto first = std::make_unique<DisplayRuntime>(100, 100, 200, 200);
+    auto input = std::make_shared<TextInput>(nullptr, 80, 30);
+    first->stage().addChild(input);
+    input->setFocus();
+    ASSERT_EQ(first->focus(), input.get());
+    auto second = std::make_unique<DisplayRuntime>(100, 100, 300, 300);
+    EXPECT_EQ(DisplayRuntime::current(), second.get());
+    // The focused input goes while another runtime is the current one.
+    first->stage().removeChildren();
+    input.reset();
+    EXPECT_EQ(first->focus(), nullptr);
+    first->keyPress(Qt::Key_1, "1");
+    // The older runtime ends first: the newer stays current, then none is left.
+    first.reset();
+    EXPECT_EQ(DisplayRuntime::current(), second.get());
+    second.reset();
+    EXPECT_EQ(DisplayRuntime::current(), nullptr);
+}

@@ -94,12 +94,18 @@ Rect DisplayObject::bounds() const {
     return transformationMatrix().transformRect(localBounds());
 }
 
+// An object scaled to nothing (or to a non-number) is measured at scale 1 first, so
+// setting a size brings it back instead of leaving it stuck at 0.
 void DisplayObject::setWidth(float w) {
+    if (!std::isfinite(w)) return;
+    if (!std::isfinite(scaleX_) || std::abs(scaleX_) < 1e-8f) scaleX_ = 1;
     const float current = width();
     if (current != 0) scaleX_ *= w / current;
 }
 
 void DisplayObject::setHeight(float h) {
+    if (!std::isfinite(h)) return;
+    if (!std::isfinite(scaleY_) || std::abs(scaleY_) < 1e-8f) scaleY_ = 1;
     const float current = height();
     if (current != 0) scaleY_ *= h / current;
 }

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <numbers>
 
 using namespace ulvar;
@@ -50,6 +51,15 @@ TEST(Bounds, WidthAndHeightSettersScaleAContainer) {
     Sprite empty;
     empty.setWidth(50);
     EXPECT_FLOAT_EQ(empty.scaleX(), 1);
+    // A container scaled to nothing comes back at the size asked for; a size that
+    // is not a number changes nothing.
+    s.setScale(0);
+    s.setWidth(16);
+    s.setHeight(88);
+    EXPECT_FLOAT_EQ(s.scaleX(), 2);
+    EXPECT_FLOAT_EQ(s.scaleY(), 2);
+    s.setWidth(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(s.scaleX(), 2);
 }
 
 TEST(Bounds, ClipRectLimitsBoundsAndHits) {

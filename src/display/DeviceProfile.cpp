@@ -28,6 +28,7 @@ const std::vector<DeviceProfile>& DeviceProfile::all() {
         {"android-1440", "Linux 3.4.0 Android", 1440, 1920, 320},
         {"android-tablet", "Linux 3.4.0 Android", 1536, 2048, 320},
         {"android-480", "Linux 2.6 Android", 480, 800, 240},
+        {"android-640", "Linux 3.0 Android", 640, 960, 240},
     };
     return list;
 }

@@ -163,7 +163,9 @@ TEST(TextField, ShrinkToFitLowersTheSizeUntilTheTextFits) {
     };
     for (const Case& c :
          {Case{100, 20, 20, "Doing some maths..."}, Case{200, 30, 20, "Building layouts..."},
-          Case{60, 24, 14.5f, "NMEA messages list"}}) {
+          Case{60, 24, 14.5f, "NMEA messages list"},
+          // A notification message: explicit breaks and wrapping, shrunk from 36.
+          Case{212, 64, 36, "This will end the active connection!\nDo you want to continue?"}}) {
         TextField fitted(c.w, c.h, c.text, "Amble", c.size, BLACK, true);
         fitted.setAutoScale(true);
         EXPECT_LE(fitted.textBounds().width, c.w + 0.5f) << c.text.toStdString();
@@ -172,6 +174,12 @@ TEST(TextField, ShrinkToFitLowersTheSizeUntilTheTextFits) {
         EXPECT_FLOAT_EQ(plain.effectiveFontSize(), c.size);
         if (plain.textBounds().width > c.w || plain.textBounds().height > c.h) {
             EXPECT_LT(fitted.effectiveFontSize(), c.size) << c.text.toStdString();
+            // Lowered only until it fits: one size larger would not.
+            TextField larger(c.w, c.h, c.text, "Amble", fitted.effectiveFontSize() + 1, BLACK,
+                             true);
+            EXPECT_TRUE(larger.textBounds().width > c.w + 0.5f ||
+                        larger.textBounds().height > c.h + 0.5f)
+                << c.text.toStdString();
         }
     }
     // Drawn at 3 px per point, the shrunk text stays inside its box.
@@ -265,6 +273,18 @@ TEST(BitmapText, TintedGlyphsAlignedAndScaled) {
     tf->setText("1212");
     tf->setAutoScale(true);
     EXPECT_FLOAT_EQ(tf->effectiveFontSize(), 15);
+    // Words wrap inside the box and "\n" breaks: two lines of glyphs at size 10.
+    for (const QString& text : {QStringLiteral("12 21"), QStringLiteral("12\n21")}) {
+        auto lines = std::make_shared<TextField>(25, 20, text, "Blocks", 10, 0xFF0000);
+        lines->setHAlign(HAlign::Left);
+        lines->setVAlign(VAlign::Top);
+        Stage two(25, 20);
+        two.addChild(lines);
+        out = renderStage(two, 25, 20);
+        EXPECT_RGB_NEAR(px(out, 15, 5), 255, 0, 0, 2) << text.toStdString();
+        EXPECT_RGB_NEAR(px(out, 15, 15), 255, 0, 0, 2) << text.toStdString();
+        EXPECT_RGB_NEAR(px(out, 22, 5), 0, 0, 0, 0) << text.toStdString();
+    }
     BitmapFont::unregisterFont("Blocks");
 }
 

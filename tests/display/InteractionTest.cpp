@@ -23,7 +23,9 @@ std::vector<TouchInput> one(int id, TouchPhase p, float x, float y) {
 TEST(Touch, BubblesTargetAncestorsThenStageAndCaptures) {
     DisplayRuntime rt(100, 100, 100, 100);
     auto parent = std::make_shared<Sprite>();
+    parent->setPosition(-10, 0);
     auto child = std::make_shared<Quad>(20, 20);
+    child->setX(10);
     parent->addChild(child);
     rt.stage().addChild(parent);
     QStringList order;
@@ -32,7 +34,17 @@ TEST(Touch, BubblesTargetAncestorsThenStageAndCaptures) {
         o->addEventListener(TouchEvent::TOUCH, [&, o, name](Event& e) {
             auto& te = static_cast<TouchEvent&>(e);
             order << name;
-            if (o == child.get()) phases.push_back(te.getTouch(child.get())->phase);
+            if (o == child.get()) {
+                const Touch* t = te.getTouch(child.get());
+                phases.push_back(t->phase);
+                if (t->phase == TouchPhase::Moved) {
+                    // Where the finger was at the previous report, in any object's space.
+                    EXPECT_EQ(t->getPreviousLocation(parent.get()), (Point{15, 5}));
+                    EXPECT_EQ(t->getLocation(nullptr), (Point{80, 80}));
+                    EXPECT_EQ(t->id, 1);
+                    EXPECT_EQ(te.getTouch(child.get(), TouchPhase::Began), nullptr);
+                }
+            }
             EXPECT_EQ(te.touches().front().target(), child.get());
         });
     };

@@ -262,7 +262,10 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
     if (clipRect_ && !clipRect_->contains(local)) return nullptr;
     for (int i = numChildren() - 1; i >= 0; --i) {
         DisplayObject* child = children_[i].get();
-        const Point p = child->transformationMatrix().inverted().transform(local);
+        const Matrix m = child->transformationMatrix();
+        // Scaled to nothing: not drawn, and no point of its parent lies on it.
+        if (m.a * m.d - m.b * m.c == 0) continue;
+        const Point p = m.inverted().transform(local);
         if (DisplayObject* hit = child->hitTest(p)) return touchGroup_ ? this : hit;
     }
     return nullptr;

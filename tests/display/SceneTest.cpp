@@ -81,6 +81,11 @@ TEST(HitTest, TopmostVisibleTouchableIgnoringAlpha) {
     EXPECT_EQ(stage.hitTest({10, 10}), top.get());
     top->setAlpha(0);
     EXPECT_EQ(stage.hitTest({10, 10}), top.get());
+    // Scaled to nothing on one axis: nothing of it is under any point.
+    top->setScaleX(0);
+    EXPECT_EQ(stage.hitTest({0, 0}), bottom.get());
+    EXPECT_EQ(stage.hitTest({10, 10}), bottom.get());
+    top->setScaleX(1);
     top->setVisible(false);
     EXPECT_EQ(stage.hitTest({10, 10}), bottom.get());
     bottom->setTouchable(false);

@@ -119,6 +119,7 @@ TextInput::TextInput(TexturePtr background, float width, float height) : w_(widt
                                          QStringLiteral("Amble"), 15, BLACK, false);
     field_->setHAlign(HAlign::Left);
     field_->setVAlign(VAlign::Top);
+    field_->setWordWrap(false);
     field_->setTouchable(false);
     addChild(field_);
     caret_ = std::make_shared<Quad>(1.5f, 17, BLACK);
@@ -218,6 +219,10 @@ void TextInput::keyPress(int qtKey, const QString& typed) {
 
 void TextInput::refresh() {
     field_->setText(password_ ? QString(text_.size(), QChar(0x2022)) : text_);
+    // One line: text wider than the box shows its end, where typing goes on.
+    field_->setHAlign(HAlign::Left);
+    if (!field_->text().isEmpty() && field_->textBounds().width > field_->boxWidth())
+        field_->setHAlign(HAlign::Right);
     const bool focused = hasFocus();
     caret_->setVisible(focused);
     if (focused) {

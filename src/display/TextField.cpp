@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace ulvar {
 
@@ -18,8 +19,8 @@ namespace {
 constexpr float MIN_AUTO_SIZE = 4;
 constexpr int DPM_72DPI = 2835;  // dots per metre at 72 dpi: a point is a pixel
 
-int alignFlags(HAlign h, VAlign v) {
-    int f = Qt::TextWordWrap;
+int alignFlags(HAlign h, VAlign v, bool wrap) {
+    int f = wrap ? Qt::TextWordWrap : 0;
     f |= h == HAlign::Left ? Qt::AlignLeft
                            : (h == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter);
     f |= v == VAlign::Top ? Qt::AlignTop
@@ -149,6 +150,9 @@ void TextField::setVAlign(VAlign a) {
 void TextField::setAutoScale(bool a) {
     if (a != autoScale_) autoScale_ = a, invalidate();
 }
+void TextField::setWordWrap(bool w) {
+    if (w != wordWrap_) wordWrap_ = w, invalidate();
+}
 void TextField::setBoxSize(float w, float h) {
     if (w != w_ || h != h_) w_ = w, h_ = h, invalidate();
 }
@@ -181,7 +185,8 @@ const TextField::Layout& TextField::layout(float pixelScale) const {
         float lineH = 0;
         for (;;) {
             const float k = size / bmp->size();
-            lines = wrapBitmap(*bmp, text_, k, w_);
+            lines =
+                wrapBitmap(*bmp, text_, k, wordWrap_ ? w_ : std::numeric_limits<float>::infinity());
             lineH = bmp->lineHeight() * k;
             float widest = 0;
             for (const auto& l : lines) widest = std::max(widest, l.width);
@@ -223,7 +228,7 @@ const TextField::Layout& TextField::layout(float pixelScale) const {
         multiplyColor(L->image, color_);
         L->textBounds = ink.value_or(Rect{});
     } else {
-        const int flags = alignFlags(hAlign_, vAlign_);
+        const int flags = alignFlags(hAlign_, vAlign_, wordWrap_);
         const QRectF box(0, 0, w_ * s, h_ * s);
         QFont font;
         QRectF br;

@@ -44,6 +44,9 @@ class TextField : public DisplayObject {
     void setVAlign(VAlign a);
     bool autoScale() const { return autoScale_; }
     void setAutoScale(bool a);
+    // Off: one line per "\n" however wide (single-line inputs).
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool w);
     // The box.
     float boxWidth() const { return w_; }
     float boxHeight() const { return h_; }
@@ -79,6 +82,7 @@ class TextField : public DisplayObject {
     HAlign hAlign_ = HAlign::Center;
     VAlign vAlign_ = VAlign::Center;
     bool autoScale_ = false;
+    bool wordWrap_ = true;
     mutable std::unique_ptr<Layout> layout_;
 };
 

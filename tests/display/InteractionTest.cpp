@@ -277,6 +277,15 @@ TEST(Controls, TextInputRestrictPasswordAndChange) {
     input->setText("secret");
     EXPECT_EQ(input->textField().text(), QString(6, QChar(0x2022)));
     EXPECT_EQ(input->text(), "secret");
+    // One line only: a text wider than the box is not wrapped and shows its end.
+    input->setDisplayAsPassword(false);
+    input->setText("nmea.gateway.on.the.boat.network and more");
+    const Rect line = input->textField().textBounds();
+    EXPECT_LT(line.height, 25) << "a single line";
+    EXPECT_GT(line.width, input->textField().boxWidth());
+    EXPECT_NEAR(line.x + line.width, input->textField().boxWidth(), 1) << "the end is in view";
+    input->setText("short");
+    EXPECT_NEAR(input->textField().textBounds().x, 0, 1);
     // A touch elsewhere takes the focus away.
     rt.processTouches(one(2, TouchPhase::Began, 250, 80));
     EXPECT_FALSE(input->hasFocus());

@@ -223,9 +223,8 @@ std::optional<PolarMax> PolarTable::findMaxForWind(double windSpeed) const {
 }
 
 double PolarTable::getAbsoluteMax() const {
-    double best = 0;
-    for (const PolarBoatSpeed& c : table_) best = std::max(best, c.cardinalHardCalculated);
-    return best;
+    // Only the build writes final speeds, and it keeps their maximum.
+    return maxPolarSpeed_;
 }
 
 double PolarTable::getPerformanceForAngle(double windSpeed, double windDirection,

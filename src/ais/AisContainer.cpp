@@ -1,6 +1,7 @@
 #include "ais/AisContainer.h"
 
 #include "ais/AisEvents.h"
+#include "ais/AisMessages.h"
 #include "core/Clock.h"
 
 #include <cmath>
@@ -47,11 +48,6 @@ std::optional<std::uint32_t> decimalKey(const QString& text) {
     }
     if (v > 0xFFFFFFFFu) return std::nullopt;
     return static_cast<std::uint32_t>(v);
-}
-
-bool validPosition(double lat, double lon) {
-    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 &&
-           std::fabs(lon) <= 180;
 }
 }  // namespace
 
@@ -323,7 +319,7 @@ bool AisContainer::ownStationActive() const {
 
 void AisContainer::updateOwnShipFromGps(double lat, double lon, double sogKnots, double cogDeg) {
     stampReport();
-    if (ownStationActive() || !validPosition(lat, lon)) return;
+    if (ownStationActive() || !aisvalue::positionAvailable(lat, lon)) return;
     const std::uint64_t before = recalculations_;
     // A heading left from own-station reports that stopped is no longer true.
     if (!std::isnan(ownShip_.heading())) ownShip_.setHeading(Vessel::NaN);

@@ -92,10 +92,7 @@ void CombinedDataHandler::resetHandlerDatas() {
 }
 
 CombinedData* CombinedDataHandler::getCombindeData(const QString& key) const {
-    for (const auto& c : owned_) {
-        if (c->dataKey() == key) return c.get();
-    }
-    return nullptr;
+    return producers_.value(key, nullptr);
 }
 
 std::vector<CombinedData*> CombinedDataHandler::calculatorsOf(const QString& key) const {

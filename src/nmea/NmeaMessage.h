@@ -92,7 +92,6 @@ class NmeaRecordMessage : public NmeaMessage {
     }
 
     std::shared_ptr<BaseSailData> record() const override { return record_; }
-    const R& typedRecord() const { return *record_; }
     std::string_view key() const { return key_; }
 
   protected:

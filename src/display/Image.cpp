@@ -49,15 +49,7 @@ QRectF pixelRect(const Texture& t) {
 
 QImage tinted(const QImage& source, const QRect& area, Color color) {
     QImage out = source.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const unsigned rm = (color >> 16) & 0xFF, gm = (color >> 8) & 0xFF, bm = color & 0xFF;
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb p = line[x];
-            line[x] =
-                qRgba(qRed(p) * rm / 255, qGreen(p) * gm / 255, qBlue(p) * bm / 255, qAlpha(p));
-        }
-    }
+    TextureData::multiplyColor(out, color);
     return out;
 }
 

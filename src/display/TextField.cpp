@@ -76,19 +76,6 @@ std::vector<BitmapLine> wrapBitmap(const BitmapFont& font, const QString& text, 
     return lines;
 }
 
-void multiplyColor(QImage& img, Color color) {
-    const unsigned rm = (color >> 16) & 0xFF, gm = (color >> 8) & 0xFF, bm = color & 0xFF;
-    if (rm == 255 && gm == 255 && bm == 255) return;
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = line[x];
-            line[x] =
-                qRgba(qRed(p) * rm / 255, qGreen(p) * gm / 255, qBlue(p) * bm / 255, qAlpha(p));
-        }
-    }
-}
-
 }  // namespace
 
 HAlign hAlignFromString(const QString& s) {
@@ -225,7 +212,7 @@ const TextField::Layout& TextField::layout(float pixelScale) const {
             }
         }
         p.end();
-        multiplyColor(L->image, color_);
+        TextureData::multiplyColor(L->image, color_);
         L->textBounds = ink.value_or(Rect{});
     } else {
         const int flags = alignFlags(hAlign_, vAlign_, wordWrap_);

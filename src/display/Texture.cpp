@@ -69,6 +69,19 @@ QImage TextureData::blank(int w, int h) {
     return image;
 }
 
+void TextureData::multiplyColor(QImage& image, Color color) {
+    const unsigned rm = (color >> 16) & 0xFF, gm = (color >> 8) & 0xFF, bm = color & 0xFF;
+    if (rm == 255 && gm == 255 && bm == 255) return;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] =
+                qRgba(qRed(p) * rm / 255, qGreen(p) * gm / 255, qBlue(p) * bm / 255, qAlpha(p));
+        }
+    }
+}
+
 std::shared_ptr<Texture> Texture::fromImage(const QImage& image, float scale) {
     auto data = std::make_shared<TextureData>();
     data->image = TextureData::drawableCopy(image);

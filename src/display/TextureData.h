@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/Geometry.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -17,6 +19,9 @@ struct TextureData {
     static QImage drawableCopy(const QImage& source);
     // A transparent premultiplied picture of w x h pixels, laid out the same way.
     static QImage blank(int w, int h);
+    // Multiplies every pixel's red, green and blue of a premultiplied picture by the
+    // colour's (the tint of images and bitmap-font text); white leaves it as it is.
+    static void multiplyColor(QImage& image, Color color);
 };
 
 }  // namespace ulvar

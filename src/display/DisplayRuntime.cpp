@@ -121,14 +121,10 @@ void DisplayRuntime::deactivate() {
 
 void DisplayRuntime::processTouches(const std::vector<TouchInput>& changes) {
     // A touch that begins away from the focused input takes the focus away.
-    if (focus_)
-        for (const TouchInput& c : changes)
-            if (c.phase == TouchPhase::Began) {
-                DisplayObject* hit = stage_->hitTest({c.stageX, c.stageY});
-                bool inside = false;
-                for (DisplayObject* o = hit; o; o = o->parent()) inside = inside || o == focus_;
-                if (!inside) setFocus(nullptr);
-            }
+    for (const TouchInput& c : changes)
+        if (focus_ && c.phase == TouchPhase::Began &&
+            !focus_->contains(stage_->hitTest({c.stageX, c.stageY})))
+            setFocus(nullptr);
     touches_.process(changes);
 }
 

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <random>
 
 namespace ulvar {
@@ -52,10 +51,11 @@ class AisThroughParser : public ::testing::Test {
 };
 
 // A line as it comes over the wire: start character, sentence, checksum, CR LF.
-std::string line(const QString& sentence) {
+std::string line(const QString& sentence, char start = '!') {
     int sum = 0;
     for (QChar c : sentence) sum ^= c.toLatin1();
-    return ("!" + sentence + QStringLiteral("*%1\r\n").arg(sum, 2, 16, QLatin1Char('0')).toUpper())
+    return (QChar(start) + sentence +
+            QStringLiteral("*%1\r\n").arg(sum, 2, 16, QLatin1Char('0')).toUpper())
         .toStdString();
 }
 
@@ -130,13 +130,7 @@ TEST_F(AisThroughParser, RmcFixPlacesTheOwnShipWithoutOwnStationReports) {
 // placement (the record's 0/0 or an older fix is not where the boat is); a course
 // that is not a number is an unknown course, not the variation.
 TEST_F(AisThroughParser, RmcGivesTheOwnShipOnlyWhatItCarries) {
-    auto nmea = [](const std::string& body) {
-        int sum = 0;
-        for (char c : body) sum ^= static_cast<unsigned char>(c);
-        char tail[8];
-        std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-        return "$" + body + tail;
-    };
+    auto nmea = [](const char* body) { return line(QString::fromLatin1(body), '$'); };
     NmeaInterpreter::resetRecords();
     Direction::setVariation(0);
     Direction::setIsVariationValid(false);

@@ -107,11 +107,7 @@ void AssetManager::finish() {
                 used = true;
             }
         } else if (root == QLatin1String("font")) {
-            QXmlStreamReader r(it->second);
-            QString page;
-            while (!r.atEnd() && page.isEmpty())
-                if (r.readNextStartElement() && r.name() == QLatin1String("page"))
-                    page = QFileInfo(r.attributes().value("file").toString()).completeBaseName();
+            const QString page = QFileInfo(BitmapFont::pageFile(it->second)).completeBaseName();
             if (auto t = getTexture(page)) {
                 auto font = std::make_shared<BitmapFont>(t, it->second);
                 if (font->isValid()) {

@@ -56,17 +56,23 @@ std::shared_ptr<BitmapFont> BitmapFont::fromFile(const QString& xmlPath, float s
     QFile f(xmlPath);
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
     const QString xml = QString::fromUtf8(f.readAll());
-    QString page;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd() && page.isEmpty())
-        if (reader.readNextStartElement() && reader.name() == QLatin1String("page"))
-            page = reader.attributes().value("file").toString();
+    const QString page = pageFile(xml);
     if (page.isEmpty()) return nullptr;
     // The page is a file name next to the description, never a path elsewhere.
     auto texture =
         Texture::fromFile(QFileInfo(xmlPath).dir().filePath(QFileInfo(page).fileName()), scale);
     auto font = std::make_shared<BitmapFont>(texture, xml);
     return font->isValid() ? font : nullptr;
+}
+
+QString BitmapFont::pageFile(const QString& xml) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        if (reader.readNextStartElement() && reader.name() == QLatin1String("page")) {
+            const QString file = reader.attributes().value("file").toString();
+            if (!file.isEmpty()) return file;
+        }
+    return {};
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph(char32_t id) const {

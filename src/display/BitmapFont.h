@@ -25,6 +25,8 @@ class BitmapFont {
     BitmapFont(TexturePtr texture, const QString& xml);
     // Reads the description and the page picture next to it. Null when unreadable.
     static std::shared_ptr<BitmapFont> fromFile(const QString& xmlPath, float scale = 1);
+    // The file named by the description's first page; empty when it names none.
+    static QString pageFile(const QString& xml);
 
     const QString& face() const { return face_; }
     // The native size in points: a text of that size draws the glyphs 1:1.

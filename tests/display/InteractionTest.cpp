@@ -1,5 +1,6 @@
 #include "DisplayTestUtil.h"
 
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Timer.h"
 #include "display/AssetManager.h"
@@ -251,6 +252,22 @@ TEST(Assets, ProgressForEmptyAndFullQueues) {
     EXPECT_TRUE(full.getSound("beep").endsWith("beep.mp3"));
     EXPECT_EQ(AssetManager::listFolder(dir.path()),
               (QStringList{"beep.mp3", "compass.xml", "sheet.png", "sheet.xml"}));
+}
+
+// A glyph description whose page picture was loaded too becomes a bitmap font that
+// text fields find by its face; the description leaves the XML texts.
+TEST(Assets, FontDescriptionWithItsPageBecomesARegisteredFont) {
+    ScopedManualClock clock;
+    AssetManager assets(2);
+    assets.enqueue(AppPaths::appFile("assets/fonts"));
+    assets.loadQueue(nullptr);
+    while (assets.isLoading()) clock.advance(1);
+    const BitmapFontPtr font = assets.getBitmapFont("DuvezazARURAvu");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(BitmapFont::registered(font->face()), font);
+    EXPECT_TRUE(font->glyph(U'7') && font->glyph(U'7')->texture);
+    EXPECT_TRUE(assets.getXml("DuvezazARURAvu").isEmpty());
+    BitmapFont::unregisterFont(font->face());
 }
 
 TEST(Controls, TextInputRestrictPasswordAndChange) {

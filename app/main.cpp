@@ -2,9 +2,9 @@
 // or, with --screenshot, plays a scripted list of taps and drags offscreen and
 // writes the picture of the full screen.
 
-#include "core/AppPaths.h"
-#include "core/Clock.h"
-#include "core/SystemLogger.h"
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
 #include "display/DeviceProfile.h"
 #include "display/DisplayRuntime.h"
 #include "display/DisplayWindow.h"

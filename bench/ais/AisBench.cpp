@@ -3,7 +3,7 @@
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
 #include "ais/AisMessages.h"
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -6,10 +6,10 @@
 #include "derived/CombinedDataHandler.h"
 #include "derived/DerivedServices.h"
 #include "derived/MinMaxHandler.h"
-#include "nmea/NeighbourServices.h"
+#include "hub/NeighbourServices.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
-#include "nmea/ParserNotifier.h"
+#include "hub/ParserNotifier.h"
 #include "polar/PerformanceCalculator.h"
 #include "polar/PolarContainer.h"
 

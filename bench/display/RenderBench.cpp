@@ -1,4 +1,4 @@
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "display/DisplayRuntime.h"
 #include "display/Image.h"
 #include "display/Quad.h"

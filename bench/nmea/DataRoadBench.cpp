@@ -4,12 +4,12 @@
 // hub's notifications per sentence.
 
 #include "core/BaseSailData.h"
-#include "nmea/IParserListener.h"
-#include "nmea/NeighbourServices.h"
+#include "hub/IParserListener.h"
+#include "hub/NeighbourServices.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
-#include "nmea/ParserNotifier.h"
-#include "nmea/SocketDispatcher.h"
+#include "hub/ParserNotifier.h"
+#include "link/SocketDispatcher.h"
 
 #ifdef ULVAR_BENCH_WITH_DERIVED
 #include "derived/DerivedServices.h"

@@ -1,4 +1,4 @@
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "polar/PolarDataContainer.h"
 #include "polar/PolarFileReader.h"
 #include "polar/PolarTable.h"

@@ -2,7 +2,7 @@
 
 #include "ais/AisEvents.h"
 #include "ais/AisMessages.h"
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 
 #include "ais/OwnShip.h"
 #include "ais/Vessel.h"
-#include "core/EventDispatcher.h"
+#include "base/EventDispatcher.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ais/Vessel.h"
-#include "core/EventDispatcher.h"
+#include "base/EventDispatcher.h"
 
 #include <memory>
 #include <optional>

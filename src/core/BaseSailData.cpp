@@ -1,6 +1,6 @@
 #include "core/BaseSailData.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include <typeinfo>
 

@@ -7,7 +7,7 @@
 // field from the record each time they use it.
 
 #include "core/BaseSailData.h"
-#include "core/EventDispatcher.h"
+#include "base/EventDispatcher.h"
 #include "core/SentenceRecords.h"
 #include "core/UnitKinds.h"
 

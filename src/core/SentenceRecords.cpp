@@ -1,6 +1,6 @@
 #include "core/SentenceRecords.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include <QTimeZone>
 

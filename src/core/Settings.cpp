@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UlvarLocalStore.h"
 
 #include <QSysInfo>

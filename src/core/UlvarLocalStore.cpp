@@ -1,7 +1,7 @@
 #include "core/UlvarLocalStore.h"
 
-#include "core/AppPaths.h"
-#include "core/SystemLogger.h"
+#include "base/AppPaths.h"
+#include "base/SystemLogger.h"
 
 #include <QDataStream>
 #include <QDir>

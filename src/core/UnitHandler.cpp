@@ -1,6 +1,6 @@
 #include "core/UnitHandler.h"
 
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UlvarLocalStore.h"
 #include "core/UnitKinds.h"
 

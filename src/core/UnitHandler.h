@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EventDispatcher.h"
+#include "base/EventDispatcher.h"
 #include "core/Unit.h"
 
 #include <QString>

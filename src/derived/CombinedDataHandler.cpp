@@ -1,6 +1,6 @@
 #include "derived/CombinedDataHandler.h"
 
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "derived/NavigationCalculators.h"
 #include "derived/SourceChoiceCalculators.h"
 

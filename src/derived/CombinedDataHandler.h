@@ -1,7 +1,7 @@
 #pragma once
 
 #include "derived/CombinedData.h"
-#include "nmea/NeighbourServices.h"
+#include "hub/NeighbourServices.h"
 
 #include <QHash>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "derived/CombinedDataHandler.h"
 #include "derived/MinMaxHandler.h"
-#include "nmea/NeighbourServices.h"
-#include "nmea/ParserNotifier.h"
+#include "hub/NeighbourServices.h"
+#include "hub/ParserNotifier.h"
 
 namespace ulvar {
 

@@ -1,5 +1,5 @@
 #include "core/BaseSailData.h"
-#include "nmea/ParserNotifier.h"
+#include "hub/ParserNotifier.h"
 
 #include <QString>
 

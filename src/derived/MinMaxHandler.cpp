@@ -2,7 +2,7 @@
 
 #include "core/RecordRegistry.h"
 #include "core/UnitHandler.h"
-#include "nmea/SailData.h"
+#include "hub/SailData.h"
 
 #include <algorithm>
 #include <cmath>

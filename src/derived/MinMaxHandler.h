@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/BaseSailData.h"
-#include "core/EventDispatcher.h"
+#include "base/EventDispatcher.h"
 #include "derived/MinMax.h"
-#include "nmea/IParserListener.h"
+#include "hub/IParserListener.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "derived/TripDataCalculator.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/DerivedRecords.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseSailData.h"
-#include "core/EventDispatcher.h"
+#include "base/EventDispatcher.h"
 #include "core/Geodesy.h"
 #include "derived/CombinedData.h"
 

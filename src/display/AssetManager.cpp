@@ -1,7 +1,7 @@
 #include "display/AssetManager.h"
 
-#include "core/SystemLogger.h"
-#include "core/Timer.h"
+#include "base/SystemLogger.h"
+#include "base/Timer.h"
 
 #include <QDir>
 #include <QDirIterator>

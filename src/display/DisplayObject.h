@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EventDispatcher.h"
+#include "base/EventDispatcher.h"
 #include "display/Geometry.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "display/DisplayRuntime.h"
 
-#include "core/Clock.h"
-#include "core/Timer.h"
+#include "base/Clock.h"
+#include "base/Timer.h"
 #include "display/Controls.h"
 #include "display/Renderer.h"
 

@@ -1,7 +1,7 @@
 #include "display/FontRegistry.h"
 
-#include "core/AppPaths.h"
-#include "core/SystemLogger.h"
+#include "base/AppPaths.h"
+#include "base/SystemLogger.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "display/PlatformServices.h"
 
-#include "core/AppPaths.h"
-#include "core/SystemLogger.h"
+#include "base/AppPaths.h"
+#include "base/SystemLogger.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "nmea/NmeaInterpreter.h"
 
-#include "nmea/DataChime.h"
+#include "hub/DataChime.h"
 #include "nmea/ParsersEnvironment.h"
 #include "nmea/ParsersPosition.h"
 #include "nmea/VdmParser.h"

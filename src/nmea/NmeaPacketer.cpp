@@ -1,6 +1,6 @@
 #include "nmea/NmeaPacketer.h"
 
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "nmea/TimestampCalculator.h"
 
-#include "core/Clock.h"
-#include "core/SystemLogger.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EventDispatcher.h"
-#include "nmea/NeighbourServices.h"
+#include "base/EventDispatcher.h"
+#include "hub/NeighbourServices.h"
 #include "polar/PolarData.h"
 #include "polar/PolarDataContainer.h"
 #include "polar/PolarEvent.h"

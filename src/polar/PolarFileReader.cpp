@@ -1,6 +1,6 @@
 #include "polar/PolarFileReader.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "polar/PolarTable.h"
 
 #include <QList>

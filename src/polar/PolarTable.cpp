@@ -1,7 +1,7 @@
 #include "polar/PolarTable.h"
 
-#include "core/Clock.h"
-#include "core/SystemLogger.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
 
 #include <algorithm>
 #include <cmath>

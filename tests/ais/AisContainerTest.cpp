@@ -1,7 +1,7 @@
 #include "ais/AisContainer.h"
 #include "ais/AisEvents.h"
 #include "ais/AisInterpreter.h"
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/UnitKinds.h"
 #include "support/TestSupport.h"
 

@@ -2,8 +2,8 @@
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
 #include "ais/AisMessages.h"
-#include "core/Clock.h"
-#include "core/SystemLogger.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
 
 #include "AisTestUtil.h"
 

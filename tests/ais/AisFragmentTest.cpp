@@ -1,6 +1,6 @@
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include "AisTestUtil.h"
 

@@ -5,8 +5,8 @@
 #include "ais/AisEvents.h"
 #include "ais/AisInterpreter.h"
 #include "ais/AisMessages.h"
-#include "core/Clock.h"
-#include "core/SystemLogger.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
 #include "support/TestSupport.h"
 
 #include "AisTestUtil.h"

@@ -2,8 +2,8 @@
 // once the decoder is installed, and no input upsets the decoder.
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
-#include "core/Clock.h"
-#include "core/SystemLogger.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
 #include "core/UnitKinds.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"

@@ -2,7 +2,7 @@
 // fields with their kinds and initial values, and the display list.
 
 #include "core/BaseSailData.h"
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/DerivedRecords.h"
 #include "core/RecordRegistry.h"
 #include "core/SentenceRecords.h"

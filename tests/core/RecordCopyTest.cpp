@@ -2,7 +2,7 @@
 // clone (independent copy), assignValuesFrom (values into existing objects) and
 // resetValues (back to the initial state in place).
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/DerivedRecords.h"
 #include "core/SentenceRecords.h"
 

@@ -2,7 +2,7 @@
 // waypoint rule, and the display list and title rules of the record base.
 
 #include "core/BaseSailData.h"
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/SentenceRecords.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/Settings.h"
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UlvarLocalStore.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "core/StepRules.h"
 #include "core/SystemConfig.h"
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UnitHandler.h"
 #include "core/UnitKinds.h"
 

@@ -1,4 +1,4 @@
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UlvarLocalStore.h"
 #include "support/TestSupport.h"
 

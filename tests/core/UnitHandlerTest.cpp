@@ -1,4 +1,4 @@
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UlvarLocalStore.h"
 #include "core/UnitHandler.h"
 #include "core/UnitKinds.h"

@@ -1,11 +1,11 @@
 #include "core/SystemConfig.h"
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UnitHandler.h"
 #include "core/UnitKinds.h"
 
 #include <QTemporaryDir>
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "HubTestSupport.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QFile>
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
 #include "core/UnitKinds.h"
 #include "derived/CombinedDataHandler.h"
 #include "derived/DerivedServices.h"
 #include "derived/MinMaxHandler.h"
-#include "nmea/IParserListener.h"
-#include "nmea/NeighbourServices.h"
+#include "hub/IParserListener.h"
+#include "hub/NeighbourServices.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
-#include "nmea/ParserNotifier.h"
-#include "nmea/SailData.h"
+#include "hub/ParserNotifier.h"
+#include "hub/SailData.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>

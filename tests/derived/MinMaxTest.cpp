@@ -1,11 +1,11 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/DerivedRecords.h"
 #include "core/RecordRegistry.h"
 #include "core/SentenceRecords.h"
 #include "core/UnitHandler.h"
 #include "core/UnitKinds.h"
 #include "derived/MinMaxHandler.h"
-#include "nmea/SailData.h"
+#include "hub/SailData.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

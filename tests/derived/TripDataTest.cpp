@@ -1,9 +1,9 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/DerivedRecords.h"
 #include "core/Geodesy.h"
 #include "derived/CombinedDataHandler.h"
 #include "derived/TripDataCalculator.h"
-#include "nmea/SailData.h"
+#include "hub/SailData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DisplayTestUtil.h"
 
-#include "core/AppPaths.h"
-#include "core/Clock.h"
-#include "core/Timer.h"
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "base/Timer.h"
 #include "display/AssetManager.h"
 #include "display/Controls.h"
 #include "display/DisplayWindow.h"

@@ -1,6 +1,6 @@
 #include "DisplayTestUtil.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "display/BitmapFont.h"
 #include "display/FontRegistry.h"
 #include "display/TextField.h"

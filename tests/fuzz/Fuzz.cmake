@@ -11,7 +11,7 @@ function(ulvar_fuzz_targets)
   endif()
 
   set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
-  foreach(lib ulvar_core ulvar_ais ulvar_nmea)
+  foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_hub)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers}
                                           -fno-omit-frame-pointer -g)
     # Whatever links an instrumented library needs the sanitizer runtimes too.

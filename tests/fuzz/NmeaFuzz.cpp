@@ -3,7 +3,7 @@
 // the NMEA time, and the raw input straight to the dispatcher as well.
 
 #include "core/SentenceRecords.h"
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
 #include "nmea/TimestampCalculator.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/SystemLogger.h"
+#include "base/SystemLogger.h"
 #include "core/UnitKinds.h"
-#include "nmea/DataChime.h"
+#include "hub/DataChime.h"
 #include "nmea/NmeaInterpreter.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "nmea/TimestampCalculator.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include "NmeaMessageTestHelpers.h"
 

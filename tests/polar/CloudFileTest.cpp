@@ -1,6 +1,6 @@
 #include "polar/PolarDataContainer.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "polar/PolarContainer.h"
 
-#include "core/AppPaths.h"
-#include "core/Clock.h"
+#include "base/AppPaths.h"
+#include "base/Clock.h"
 #include "core/DerivedRecords.h"
 #include "core/SentenceRecords.h"
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
-#include "nmea/SailData.h"
-#include "nmea/SocketDispatcher.h"
+#include "hub/SailData.h"
+#include "link/SocketDispatcher.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "polar/PerformanceCalculator.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "core/SentenceRecords.h"
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"

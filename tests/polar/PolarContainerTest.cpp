@@ -1,6 +1,6 @@
 #include "polar/PolarContainer.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 #include "core/UlvarLocalStore.h"
 #include "support/TestSupport.h"
 

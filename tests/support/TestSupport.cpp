@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "core/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "base/EventDispatcher.h"
+#include "base/Timer.h"
+#include "link/DemoConnection.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <QStringDecoder>
+
+#include <cstdint>
+#include <memory>
+
+class QObject;
+class QTcpSocket;
+class QUdpSocket;
+
+namespace ulvar {
+
+// The only door for NMEA data: a TCP client polled with "u" every 100 ms, a
+// bound UDP port woken with one "u" datagram, or the demo replay. Every text
+// received goes to the NMEA log (not the demo's), the framer, the dispatcher
+// and the data hub. Keeps Statuses::socketStatus and announces "connected"
+// and "disconnected" (SocketEvent). Every connect, close and demo start resets
+// the hub and the derived data, so no value survives from one source into the
+// next. No connection is opened at start: the menu drives it.
+class SocketDispatcher : public EventDispatcher {
+  public:
+    static constexpr std::uint32_t TCP = 0;
+    static constexpr std::uint32_t UDP = 1;
+    static constexpr std::int64_t POLL_MS = 100;
+
+    static inline const QString CLOSE_QUESTION =
+        QStringLiteral("This will end the active connection!\nDo you want to continue?");
+    static inline const QString CONNECTION_LOST = QStringLiteral("The connection has been lost.");
+    static inline const QString CONNECT_FAILED =
+        QStringLiteral("The connection could not be established.");
+    static inline const QString UDP_BIND_FAILED =
+        QStringLiteral("The UDP port could not be opened.");
+    static inline const QString UDP_SEND_FAILED =
+        QStringLiteral("The NMEA source could not be reached over UDP.");
+    static constexpr int ALERT_TYPE = 0;
+    static constexpr int ALERT_PRIORITY = 1;
+    static constexpr int WARNING_TYPE = 1;
+    static constexpr int WARNING_PRIORITY = 0;
+
+    static SocketDispatcher& instance();
+    // Drops the instance with its sockets (tests).
+    static void resetForTests();
+
+    // The menu's "Connect"/"Disconnect" button: close (with the question)
+    // while a live source runs, connect otherwise.
+    void connectDisconnect();
+    // Opens a live link of the current type.
+    void connect();
+    // Closes a live link, after asking when withMessage is true; nothing
+    // happens while no live link is up.
+    void close(bool withMessage = true);
+    // The menu's "Start simulation"/"Stop simulation" button.
+    void connectDemo();
+    void stopDemoConnect();
+    bool isDemoConnected() const { return isDemoConnected_; }
+
+    std::uint32_t connectionType() const { return connectionType_; }
+    // Closes a live link at once, without asking, and drops a pending one;
+    // then stores the type here and in the settings.
+    void setConnectionType(std::uint32_t type);
+
+    // 1 while the link of the current type is up (TCP connected, UDP bound).
+    int getStatus() const;
+
+    // One received text: the log (unless the demo runs), the framer, the
+    // dispatcher, the hub.
+    void handleSocketData(const QString& text);
+
+    const DemoConnection& demo() const { return demo_; }
+    // The local address the UDP port is bound on; every address unless set
+    // (tests bind the loopback only).
+    void setUdpBindAddress(const QHostAddress& address) { udpBindAddress_ = address; }
+
+    ~SocketDispatcher() override;
+
+  private:
+    SocketDispatcher();
+
+    void newTcpSocket();
+    void newUdpSocket();
+    void prepareForNewData();
+    void closeLink();
+    void dropSockets();
+    void setConnected();
+    void poll();
+    void onTcpConnected();
+    void onTcpRemoteClose();
+    void onTcpError(QAbstractSocket::SocketError error);
+    void onUdpReadyRead();
+    void announce(const QString& type);
+    void stopHub();
+
+    std::uint32_t connectionType_;
+    // Owns the sockets; sockets set aside are deleted with it at the latest.
+    std::unique_ptr<QObject> owner_;
+    QTcpSocket* tcp_ = nullptr;
+    QUdpSocket* udp_ = nullptr;
+    QStringDecoder tcpDecoder_{QStringDecoder::Utf8};
+    bool tcpConnected_ = false;
+    Timer poll_{POLL_MS};
+    DemoConnection demo_;
+    bool isDemoConnected_ = false;
+    QHostAddress udpBindAddress_{QHostAddress::Any};
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace ulvar

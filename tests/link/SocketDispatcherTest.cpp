@@ -1,0 +1,224 @@
+#include "link/SocketDispatcher.h"
+
+#include "ConnectionHarness.h"
+#include "hub/ParserNotifier.h"
+#include "hub/SailData.h"
+
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ulvar;
+using namespace ulvar::test;
+
+namespace {
+
+const QString MTW = nmeaLine("IIMTW,17.5,C") + "\r\n";
+const QString DBT = nmeaLine("IIDBT,32.8,f,10.0,M,5.5,F") + "\r\n";
+
+class SocketDispatcherTest : public ConnectionTest {
+  protected:
+    // A TCP source on the loopback, and the dispatcher connected to it.
+    void connectTcp() {
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        useSource(QStringLiteral("127.0.0.1"), server.serverPort());
+        dispatcher().setConnectionType(SocketDispatcher::TCP);
+        dispatcher().connect();
+        ASSERT_TRUE(waitFor([&] { return server.hasPendingConnections(); }));
+        peer.reset(server.nextPendingConnection());
+        ASSERT_TRUE(waitFor([&] { return Statuses::instance().socketStatus(); }));
+    }
+
+    QTcpServer server;
+    std::unique_ptr<QTcpSocket> peer;
+};
+
+TEST_F(SocketDispatcherTest, TcpChunksSplitMidSentenceReachTheHubAndTheLog) {
+    connectTcp();
+    EXPECT_EQ(dispatcher().getStatus(), 1);
+    EXPECT_TRUE(ParserNotifier::instance().isValidityTimerRunning());
+    const QStringList early = hub.journal.take();
+    EXPECT_EQ(early.count("event:connected"), 1);
+    EXPECT_TRUE(early.contains("simulation:off"));
+    EXPECT_TRUE(early.contains("saver:start"));
+
+    const QString stream = MTW + DBT;
+    const qsizetype cut = MTW.size() + 9;  // inside the DBT sentence
+    peer->write(stream.left(7).toUtf8());
+    peer->flush();
+    ASSERT_TRUE(waitFor([&] { return logBytes().endsWith(stream.left(7).toUtf8()); }));
+    peer->write(stream.mid(7, cut - 7).toUtf8());
+    peer->flush();
+    ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("minmax:changed:mtw"); }));
+    EXPECT_FALSE(hub.journal.entries.contains("minmax:changed:dbt"));
+    peer->write(stream.mid(cut).toUtf8());
+    peer->flush();
+    ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("minmax:changed:dbt"); }));
+
+    const auto mtw = SailData::actualSailData().mtw();
+    EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 17.5);
+    EXPECT_DOUBLE_EQ(SailData::actualSailData().dbt()->waterDepth->getPureData(), 10.0);
+    // The log holds the run mark and then exactly the received text.
+    const QByteArray log = logBytes();
+    EXPECT_TRUE(log.startsWith("-----------------"));
+    EXPECT_TRUE(log.endsWith(stream.toUtf8()));
+}
+
+TEST_F(SocketDispatcherTest, TcpSourceIsPolledWithUEvery100ms) {
+    connectTcp();
+    QByteArray received;
+    clock.advance(350);
+    ASSERT_TRUE(waitFor([&] {
+        received += peer->readAll();
+        return received.size() >= 3;
+    }));
+    EXPECT_EQ(received, QByteArray("uuu"));
+}
+
+TEST_F(SocketDispatcherTest, RemoteCloseDisconnectsWithoutResetAndRecordsAgeOut) {
+    connectTcp();
+    peer->write(MTW.toUtf8());
+    peer->flush();
+    ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("minmax:changed:mtw"); }));
+    hub.journal.take();
+
+    peer->disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("event:disconnected"); }));
+    const QStringList closing = hub.journal.take();
+    EXPECT_EQ(closing, (QStringList{"save", "event:disconnected", "simulation:on"}));
+    EXPECT_FALSE(Statuses::instance().socketStatus());
+    EXPECT_TRUE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_DOUBLE_EQ(SailData::actualSailData().mtw()->temperature->getPureData(), 17.5);
+
+    // No more polls after the close, and the record goes stale, then invalid.
+    clock.advance(30'000);
+    EXPECT_EQ(hub.journal.count("minmax:stale:mtw"), 1);
+    EXPECT_EQ(hub.journal.count("minmax:invalid:mtw"), 0);
+    clock.advance(30'000);
+    EXPECT_EQ(hub.journal.count("minmax:invalid:mtw"), 1);
+    EXPECT_EQ(hub.journal.count("event:disconnected"), 0);
+    EXPECT_FALSE(hub.journal.entries.join(' ').contains("warning"));
+}
+
+TEST_F(SocketDispatcherTest, CloseAsksFirstAndOnlyYesClosesWithoutTheRemoteClosePath) {
+    connectTcp();
+    hub.journal.take();
+    dispatcher().close();
+    ASSERT_EQ(hub.journal.take(),
+              QStringList{"alert:0:1:This will end the active connection!\nDo you want to "
+                          "continue?"});
+    EXPECT_FALSE(notifications.noCallback);
+    EXPECT_EQ(dispatcher().getStatus(), 1);  // "No" changes nothing
+
+    notifications.yesCallback();
+    const QStringList closing = hub.journal.take();
+    ASSERT_GE(closing.size(), 3);
+    EXPECT_EQ(closing.first(), "save");
+    EXPECT_EQ(closing.count("minmax:invalid:mtw"), 1);  // the hub was reset
+    EXPECT_EQ(closing.mid(closing.size() - 2),
+              (QStringList{"event:disconnected", "simulation:on"}));
+    EXPECT_FALSE(Statuses::instance().socketStatus());
+    EXPECT_FALSE(ParserNotifier::instance().isValidityTimerRunning());
+    ASSERT_TRUE(waitFor([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+    // The socket's own close events reach nobody.
+    waitFor([] { return false; }, 50);
+    EXPECT_TRUE(hub.journal.entries.isEmpty());
+}
+
+TEST_F(SocketDispatcherTest, RefusedConnectWarnsAndStopsTheHub) {
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = server.serverPort();
+    server.close();  // nobody listens there any more
+    useSource(QStringLiteral("127.0.0.1"), port);
+    dispatcher().setConnectionType(SocketDispatcher::TCP);
+    dispatcher().connect();
+    EXPECT_TRUE(ParserNotifier::instance().isValidityTimerRunning());
+    ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("event:disconnected"); }));
+    const QStringList log = hub.journal.take();
+    EXPECT_EQ(log.count("warning:1:0:" + SocketDispatcher::CONNECT_FAILED), 1);
+    EXPECT_EQ(log.count("event:connected"), 0);
+    EXPECT_TRUE(log.contains("simulation:on"));
+    EXPECT_FALSE(Statuses::instance().socketStatus());
+    EXPECT_FALSE(ParserNotifier::instance().isValidityTimerRunning());
+}
+
+TEST_F(SocketDispatcherTest, UdpWakesTheSourceWithOneUAndItsDatagramsReachTheHub) {
+    QUdpSocket source;
+    ASSERT_TRUE(source.bind(QHostAddress::LocalHost, 0));
+    useSource(QStringLiteral("127.0.0.1"), source.localPort());
+    const quint16 own = freeUdpPort();
+    SettingsConfigs::instance().setOwnUDPPort(own);
+    dispatcher().setConnectionType(SocketDispatcher::UDP);
+    dispatcher().connect();
+
+    ASSERT_TRUE(waitFor([&] { return source.hasPendingDatagrams(); }));
+    const QNetworkDatagram wake = source.receiveDatagram();
+    EXPECT_EQ(wake.data(), QByteArray("u"));
+    EXPECT_EQ(wake.senderPort(), own);
+    // Bound counts as up, but the source has not spoken yet.
+    EXPECT_EQ(dispatcher().getStatus(), 1);
+    EXPECT_FALSE(Statuses::instance().socketStatus());
+    EXPECT_FALSE(hub.journal.entries.contains("simulation:off"));
+
+    source.writeDatagram((MTW + DBT).toUtf8(), QHostAddress::LocalHost, own);
+    ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("minmax:changed:dbt"); }));
+    EXPECT_TRUE(Statuses::instance().socketStatus());
+    EXPECT_EQ(hub.journal.count("event:connected"), 1);
+    EXPECT_DOUBLE_EQ(SailData::actualSailData().mtw()->temperature->getPureData(), 17.5);
+    // Nothing but the one "u" is ever sent over UDP.
+    clock.advance(1000);
+    waitFor([] { return false; }, 30);
+    EXPECT_FALSE(source.hasPendingDatagrams());
+}
+
+TEST_F(SocketDispatcherTest, UdpPortInUseWarnsAndLeavesTheHubStopped) {
+    QUdpSocket squatter;
+    ASSERT_TRUE(squatter.bind(QHostAddress::LocalHost, 0));
+    useSource(QStringLiteral("127.0.0.1"), 3331);
+    SettingsConfigs::instance().setOwnUDPPort(squatter.localPort());
+    dispatcher().setConnectionType(SocketDispatcher::UDP);
+    dispatcher().connect();
+    EXPECT_EQ(hub.journal.count("warning:1:0:" + SocketDispatcher::UDP_BIND_FAILED), 1);
+    EXPECT_FALSE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_EQ(dispatcher().getStatus(), 0);
+}
+
+TEST_F(SocketDispatcherTest, ChangingTheTypeClosesABoundLinkAtOnceWithoutAsking) {
+    QUdpSocket source;
+    ASSERT_TRUE(source.bind(QHostAddress::LocalHost, 0));
+    useSource(QStringLiteral("127.0.0.1"), source.localPort());
+    SettingsConfigs::instance().setOwnUDPPort(freeUdpPort());
+    dispatcher().setConnectionType(SocketDispatcher::UDP);
+    dispatcher().connect();
+    ASSERT_EQ(dispatcher().getStatus(), 1);
+    hub.journal.take();
+
+    dispatcher().setConnectionType(SocketDispatcher::TCP);
+    const QStringList log = hub.journal.take();
+    EXPECT_FALSE(log.join(' ').contains("alert"));
+    EXPECT_EQ(log.count("event:disconnected"), 1);
+    EXPECT_EQ(SettingsConfigs::instance().connectionType(), 0);
+    EXPECT_EQ(dispatcher().getStatus(), 0);
+}
+
+TEST_F(SocketDispatcherTest, ConnectingClearsTheVariationAndTheStreamBuffer) {
+    Direction::setVariation(4.0);
+    Direction::setIsVariationValid(true);
+    dispatcher().handleSocketData(QStringLiteral("$IIMTW,1"));  // an unfinished line
+    ASSERT_FALSE(NmeaPacketer::streamBuffer().empty());
+    useSource(QStringLiteral("127.0.0.1"), 9);
+    SettingsConfigs::instance().setOwnUDPPort(freeUdpPort());
+    dispatcher().setConnectionType(SocketDispatcher::UDP);
+    dispatcher().connect();
+    EXPECT_EQ(Direction::variation(), 0);
+    EXPECT_FALSE(Direction::isVariationValid());
+    EXPECT_TRUE(NmeaPacketer::streamBuffer().empty());
+    EXPECT_EQ(hub.engine.resets, 2);
+}
+
+}  // namespace

@@ -49,6 +49,21 @@ EventDispatcher* DisplayObject::bubbleParent() const {
     return parent_;
 }
 
+void DisplayObject::markDirty() {
+    selfDirty_ = true;
+    markAncestors();
+}
+
+void DisplayObject::markAncestors() {
+    DisplayObject* o = this;
+    while (o->parent_) {
+        o = o->parent_;
+        if (o->childDirty_) return;
+        o->childDirty_ = true;
+    }
+    o->damageRaised();
+}
+
 Matrix DisplayObject::transformationMatrix() const {
     const float cs = std::cos(rotation_), sn = std::sin(rotation_);
     Matrix m;
@@ -98,16 +113,16 @@ Rect DisplayObject::bounds() const {
 // setting a size brings it back instead of leaving it stuck at 0.
 void DisplayObject::setWidth(float w) {
     if (!std::isfinite(w)) return;
-    if (!std::isfinite(scaleX_) || std::abs(scaleX_) < 1e-8f) scaleX_ = 1;
+    if (!std::isfinite(scaleX_) || std::abs(scaleX_) < 1e-8f) setScaleX(1);
     const float current = width();
-    if (current != 0) scaleX_ *= w / current;
+    if (current != 0) setScaleX(scaleX_ * (w / current));
 }
 
 void DisplayObject::setHeight(float h) {
     if (!std::isfinite(h)) return;
-    if (!std::isfinite(scaleY_) || std::abs(scaleY_) < 1e-8f) scaleY_ = 1;
+    if (!std::isfinite(scaleY_) || std::abs(scaleY_) < 1e-8f) setScaleY(1);
     const float current = height();
-    if (current != 0) scaleY_ *= h / current;
+    if (current != 0) setScaleY(scaleY_ * (h / current));
 }
 
 DisplayObject* DisplayObject::hitTest(Point local) {
@@ -149,6 +164,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int in
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     raw->parent_ = this;
+    raw->markDirty();
     raw->dispatchEventWith(DisplayEvents::ADDED, true);
     if (stage() && raw->parent_ == this) {
         // Held while handlers run; objects that left the stage meanwhile are skipped,
@@ -180,8 +196,13 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     // Handlers may have moved things around: remove the object wherever it is now.
     const int now = getChildIndex(child.get());
     if (now >= 0) {
+        // What it showed goes with it; the stage repaints that area.
+        if (Stage* s = stage(); s && !child->painted_.isEmpty()) s->addDamage(child->painted_);
+        child->painted_ = {};
         children_.erase(children_.begin() + now);
         child->parent_ = nullptr;
+        // The bounds of what is left are measured again; nothing else changed here.
+        if (!childDirty_) childDirty_ = true, markAncestors();
     }
     if (dispose) child->dispose();
     return child;
@@ -221,6 +242,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     children_.erase(children_.begin() + old);
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, std::move(keep));
+    if (index != old) child->markDirty();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {
@@ -284,6 +306,29 @@ void DisplayObjectContainer::render(RenderSupport& support) const {
 
 Stage::Stage(float stageWidth, float stageHeight, Color color)
     : stageWidth_(stageWidth), stageHeight_(stageHeight), color_(color) {}
+
+void Stage::setStageSize(float w, float h) {
+    if (w == stageWidth_ && h == stageHeight_) return;
+    stageWidth_ = w, stageHeight_ = h;
+    markDirty();
+}
+
+void Stage::setColor(Color c) {
+    if (c != color_) color_ = c, markDirty();
+}
+
+void Stage::addDamage(const PixelRect& r) {
+    removedDamage_.push_back(r);
+    damageRaised();
+}
+
+void Stage::damageRaised() {
+    if (onDamage) onDamage();
+}
+
+bool Stage::hasDamage() const {
+    return needsRepaint() || !removedDamage_.empty();
+}
 
 DisplayObject* Stage::hitTest(Point local) {
     if (!visible() || !touchable()) return nullptr;

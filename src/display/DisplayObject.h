@@ -45,19 +45,22 @@ class DisplayObject : public EventDispatcher {
     bool touchable() const { return touchable_; }
     const QString& name() const { return name_; }
 
-    void setX(float v) { x_ = v; }
-    void setY(float v) { y_ = v; }
-    void setPosition(float x, float y) { x_ = x, y_ = y; }
-    void setPivotX(float v) { pivotX_ = v; }
-    void setPivotY(float v) { pivotY_ = v; }
-    void setPivot(float x, float y) { pivotX_ = x, pivotY_ = y; }
-    void setScaleX(float v) { scaleX_ = v; }
-    void setScaleY(float v) { scaleY_ = v; }
-    void setScale(float v) { scaleX_ = scaleY_ = v; }
-    void setRotation(float radians) { rotation_ = radians; }
+    // Every change that can alter pixels marks the object for repainting.
+    void setX(float v) { assign(x_, v); }
+    void setY(float v) { assign(y_, v); }
+    void setPosition(float x, float y) { assign(x_, x), assign(y_, y); }
+    void setPivotX(float v) { assign(pivotX_, v); }
+    void setPivotY(float v) { assign(pivotY_, v); }
+    void setPivot(float x, float y) { assign(pivotX_, x), assign(pivotY_, y); }
+    void setScaleX(float v) { assign(scaleX_, v); }
+    void setScaleY(float v) { assign(scaleY_, v); }
+    void setScale(float v) { assign(scaleX_, v), assign(scaleY_, v); }
+    void setRotation(float radians) { assign(rotation_, radians); }
     // Kept within 0..1.
-    void setAlpha(float v) { alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
-    void setVisible(bool v) { visible_ = v; }
+    void setAlpha(float v) { assign(alpha_, v < 0 ? 0 : (v > 1 ? 1 : v)); }
+    void setVisible(bool v) {
+        if (v != visible_) visible_ = v, markDirty();
+    }
     void setTouchable(bool v) { touchable_ = v; }
     void setName(const QString& n) { name_ = n; }
 
@@ -99,18 +102,43 @@ class DisplayObject : public EventDispatcher {
 
     // Draws the object's own content with the support's current transform and alpha.
     virtual void render(RenderSupport& support) const = 0;
+    // The local area that render() can touch (the bounds unless a subclass draws
+    // beyond them). Containers are measured through their children.
+    virtual Rect drawnBounds() const { return localBounds(); }
+
+    // The object's pixels are to be drawn again: its old and new area on the stage
+    // are repainted at the next frame. Setters call it; objects that draw content
+    // of their own call it when that content changes.
+    void markDirty();
+    // The device pixels the object and everything it holds covered when the stage
+    // was last measured for repainting (empty when not drawn).
+    const PixelRect& paintedBounds() const { return painted_; }
 
   protected:
     EventDispatcher* bubbleParent() const override;
+    // The top of the tree heard that something in it needs repainting.
+    virtual void damageRaised() {}
+    bool needsRepaint() const { return selfDirty_ || childDirty_; }
 
   private:
     friend class DisplayObjectContainer;
+    friend class DamageTracker;
+    void assign(float& field, float v) {
+        if (field != v) field = v, markDirty();
+    }
+    // Marks the path to the top; stops at the first ancestor already marked, as
+    // every ancestor of a marked object is marked too.
+    void markAncestors();
     float x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     float alpha_ = 1;
     bool visible_ = true;
     bool touchable_ = true;
     QString name_;
     DisplayObjectContainer* parent_ = nullptr;
+    // Changed itself (its whole subtree's pixels may have changed) / holds a changed object.
+    bool selfDirty_ = true;
+    bool childDirty_ = false;
+    PixelRect painted_;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
@@ -139,11 +167,13 @@ class DisplayObjectContainer : public DisplayObject {
     bool contains(const DisplayObject* object) const;
 
     const std::optional<Rect>& clipRect() const { return clipRect_; }
-    void setClipRect(std::optional<Rect> r) { clipRect_ = r; }
+    void setClipRect(std::optional<Rect> r) {
+        if (r != clipRect_) clipRect_ = r, markDirty();
+    }
     // Moves the clip rectangle's left edge (what the page strip tweens).
     float clipX() const { return clipRect_ ? clipRect_->x : 0; }
     void setClipX(float v) {
-        if (clipRect_) clipRect_->x = v;
+        if (clipRect_ && clipRect_->x != v) clipRect_->x = v, markDirty();
     }
 
     // When set, a hit on any descendant reports this container as the target.

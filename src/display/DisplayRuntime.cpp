@@ -3,9 +3,11 @@
 #include "base/Clock.h"
 #include "base/Timer.h"
 #include "display/Controls.h"
+#include "display/Damage.h"
 #include "display/Renderer.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -19,6 +21,7 @@ std::vector<DisplayRuntime*>& runtimes() {
     return list;
 }
 constexpr std::int64_t FRAME_MS = 16;
+constexpr QRgb DAMAGE_OUTLINE = 0xFFFF2020;
 }  // namespace
 
 DisplayRuntime::DisplayRuntime(float stageWidth, float stageHeight, int pixelWidth, int pixelHeight)
@@ -27,10 +30,14 @@ DisplayRuntime::DisplayRuntime(float stageWidth, float stageHeight, int pixelWid
       pixelHeight_(pixelHeight),
       touches_(stage_) {
     runtimes().push_back(this);
+    stage_->onDamage = [this] { wake(); };
+    juggler_.onAdd = [this] { wake(); };
+    showDamage_ = qEnvironmentVariableIntValue("ULVAR_SHOW_DAMAGE") == 1;
 }
 
 DisplayRuntime::~DisplayRuntime() {
     stop();
+    stage_->onDamage = nullptr;
     if (focus_) focus_->runtimeGone();
     std::erase(runtimes(), this);
 }
@@ -40,8 +47,10 @@ DisplayRuntime* DisplayRuntime::current() {
 }
 
 void DisplayRuntime::setViewport(int pixelWidth, int pixelHeight) {
+    if (pixelWidth == pixelWidth_ && pixelHeight == pixelHeight_) return;
     pixelWidth_ = pixelWidth;
     pixelHeight_ = pixelHeight;
+    stage_->markDirty();
 }
 
 float DisplayRuntime::contentScaleFactor() const {
@@ -62,11 +71,44 @@ QImage DisplayRuntime::renderToImage() const {
     return image;
 }
 
+QRegion DisplayRuntime::renderFrame() {
+    if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return {};
+    if (frame_.width() != pixelWidth_ || frame_.height() != pixelHeight_) {
+        frame_ = QImage(pixelWidth_, pixelHeight_, QImage::Format_ARGB32_Premultiplied);
+        stage_->markDirty();
+    }
+    const std::vector<PixelRect> rects = DamageTracker::collect(*stage_, pixelWidth_, pixelHeight_);
+    if (rects.empty()) return {};
+    QRegion repainted;
+    if (showDamage_) {
+        Renderer::renderStage(*stage_, frame_);
+        QPainter p(&frame_);
+        p.setPen(QPen(QColor::fromRgba(DAMAGE_OUTLINE), 2));
+        for (const PixelRect& r : rects)
+            p.drawRect(QRectF(r.x0 + 1, r.y0 + 1, r.width() - 2, r.height() - 2));
+        repainted = QRect(0, 0, pixelWidth_, pixelHeight_);
+    } else {
+        StageRenderOptions options;
+        options.rects = rects;
+        Renderer::renderStage(*stage_, frame_, options);
+        for (const PixelRect& r : rects) repainted += QRect(r.x0, r.y0, r.width(), r.height());
+    }
+    return repainted;
+}
+
+void DisplayRuntime::setShowDamage(bool on) {
+    if (on == showDamage_) return;
+    showDamage_ = on;
+    // The outlines leave with the next full repaint.
+    stage_->markDirty();
+}
+
 DisplayRuntime::FrameCallbackId DisplayRuntime::addEnterFrame(
     std::function<void(double seconds)> callback) {
     const FrameCallbackId id = nextFrameId_++;
     frameCallbacks_.push_back(
         {id, std::make_shared<std::function<void(double)>>(std::move(callback))});
+    wake();
     return id;
 }
 
@@ -87,7 +129,28 @@ void DisplayRuntime::advanceFrame() {
         if (stillThere) (*c.fn)(seconds);
     }
     juggler_.advanceTime(seconds);
-    if (rendering_ && onRender) onRender();
+    if (rendering_) {
+        const QRegion repainted = renderFrame();
+        if (!repainted.isEmpty() && onRender) onRender(repainted);
+    }
+    // Nothing left to do: no wake-ups until something changes.
+    if (frameTimer_ && frameTimer_->running() && !hasWork()) frameTimer_->stop();
+}
+
+bool DisplayRuntime::hasWork() const {
+    return !frameCallbacks_.empty() || juggler_.size() > 0 || (rendering_ && stage_->hasDamage());
+}
+
+void DisplayRuntime::wake() {
+    if (!loopOn_ || !frameTimer_ || frameTimer_->running()) return;
+    // The first frame after a sleep moves tweens by the time since the wake-up,
+    // not by the whole sleep.
+    lastFrameMs_ = Clock::now();
+    frameTimer_->start();
+}
+
+bool DisplayRuntime::frameLoopAwake() const {
+    return frameTimer_ && frameTimer_->running();
 }
 
 void DisplayRuntime::step(ManualClock& clock, std::int64_t ms) {
@@ -101,16 +164,19 @@ void DisplayRuntime::start() {
         frameTimer_ = std::make_unique<Timer>(FRAME_MS, 0);
         frameTimer_->onTick = [this] { advanceFrame(); };
     }
+    loopOn_ = true;
     frameTimer_->start();
 }
 
 void DisplayRuntime::stop() {
+    loopOn_ = false;
     if (frameTimer_) frameTimer_->stop();
 }
 
 void DisplayRuntime::activate() {
     rendering_ = true;
     dispatchEventWith(ACTIVATE);
+    wake();
 }
 
 void DisplayRuntime::deactivate() {
@@ -126,6 +192,7 @@ void DisplayRuntime::processTouches(const std::vector<TouchInput>& changes) {
             !focus_->contains(stage_->hitTest({c.stageX, c.stageY})))
             setFocus(nullptr);
     touches_.process(changes);
+    wake();
 }
 
 void DisplayRuntime::setFocus(TextInput* input) {
@@ -143,10 +210,12 @@ void DisplayRuntime::forgetFocus(const TextInput* input) {
 
 void DisplayRuntime::keyPress(int qtKey, const QString& text) {
     if (focus_) focus_->keyPress(qtKey, text);
+    wake();
 }
 
 void DisplayRuntime::commitText(const QString& text) {
     if (focus_) focus_->insertText(text);
+    wake();
 }
 
 }  // namespace ulvar

@@ -5,12 +5,13 @@
 #include "display/Stage.h"
 #include "display/Touch.h"
 
+#include <QImage>
+#include <QRegion>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QImage;
 
 namespace ulvar {
 
@@ -24,8 +25,12 @@ class TextInput;
 // their density from it, controls their juggler and focus).
 //
 // A frame: due timers (they fire on the clock itself), then the enter-frame
-// callbacks, then the juggler, then the render hook. Tests step frames by hand
-// with step(); the host runs them at 60 Hz with start().
+// callbacks, then the juggler, then the repaint of what changed into the frame
+// buffer, then the render hook with the repainted pixels. A frame in which nothing
+// changed paints nothing and calls no hook. Tests step frames by hand with step();
+// the host runs them at 60 Hz with start(), and the loop sleeps while there is no
+// tween, no enter-frame callback and nothing to repaint, until the next change or
+// input (timers fire on their own clock meanwhile).
 class DisplayRuntime : public EventDispatcher {
   public:
     static inline const QString ACTIVATE = QStringLiteral("activate");
@@ -47,8 +52,19 @@ class DisplayRuntime : public EventDispatcher {
     float scaleX() const;
     float scaleY() const;
 
-    // The stage drawn at the viewport size.
+    // The stage drawn afresh at the viewport size.
     QImage renderToImage() const;
+    // The persistent picture of the stage at the viewport size, as last repainted
+    // (null before the first repaint).
+    const QImage& frameBuffer() const { return frame_; }
+    // Repaints what changed since the last repaint into the frame buffer (all of it
+    // the first time and after a viewport change); returns the repainted pixels.
+    QRegion renderFrame();
+    // Debug: every frame that has changes redraws the whole frame buffer and outlines
+    // the rectangles that a partial repaint would have repainted. Also switched on
+    // by ULVAR_SHOW_DAMAGE=1 in the environment.
+    void setShowDamage(bool on);
+    bool showDamage() const { return showDamage_; }
 
     Juggler& juggler() { return juggler_; }
 
@@ -61,13 +77,16 @@ class DisplayRuntime : public EventDispatcher {
     // Tests: moves the manual clock (due timers fire) and runs one frame.
     void step(ManualClock& clock, std::int64_t ms);
     std::int64_t frameCount() const { return frameCount_; }
-    // Called at the end of every frame while rendering is on (the host repaints).
-    std::function<void()> onRender;
+    // Called at the end of a frame that repainted pixels of the frame buffer, with
+    // those pixels (the host flushes them to the screen).
+    std::function<void(const QRegion& repainted)> onRender;
     bool rendering() const { return rendering_; }
 
     // Production frame loop on the installed clock, every 16 ms.
     void start();
     void stop();
+    // Whether the frame loop's timer runs (false while it sleeps or is stopped).
+    bool frameLoopAwake() const;
 
     // The application came to the foreground / went to the background:
     // rendering starts / stops and "activate" / "deactivate" is sent.
@@ -89,6 +108,10 @@ class DisplayRuntime : public EventDispatcher {
     void commitText(const QString& text);
 
   private:
+    // Restarts a sleeping frame loop.
+    void wake();
+    bool hasWork() const;
+
     std::shared_ptr<Stage> stage_;
     int pixelWidth_;
     int pixelHeight_;
@@ -102,6 +125,9 @@ class DisplayRuntime : public EventDispatcher {
     std::int64_t lastFrameMs_ = -1;
     std::int64_t frameCount_ = 0;
     bool rendering_ = true;
+    bool loopOn_ = false;
+    bool showDamage_ = false;
+    QImage frame_;
     std::unique_ptr<Timer> frameTimer_;
     TouchProcessor touches_;
     TextInput* focus_ = nullptr;

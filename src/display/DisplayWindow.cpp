@@ -1,19 +1,23 @@
 #include "display/DisplayWindow.h"
 
 #include "display/DisplayRuntime.h"
-#include "display/Renderer.h"
 
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTouchEvent>
+
+#include <cmath>
 
 namespace ulvar {
 
 DisplayWindow::DisplayWindow(DisplayRuntime& runtime) : runtime_(runtime) {
-    runtime_.onRender = [this] { requestUpdate(); };
+    // update() marks the pixels dirty; a bare requestUpdate() would reach a raster
+    // window with nothing to paint, and nothing would show.
+    runtime_.onRender = [this](const QRegion& repainted) { update(toWindow(repainted)); };
     connect(this, &QWindow::visibilityChanged, this, [this] { updateActive(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { updateActive(); });
 }
@@ -48,11 +52,49 @@ float DisplayWindow::toStageY(double windowY) const {
                         : 0;
 }
 
-void DisplayWindow::paintEvent(QPaintEvent*) {
+QRegion DisplayWindow::toWindow(const QRegion& framePixels) const {
+    const int fw = runtime_.pixelWidth(), fh = runtime_.pixelHeight();
+    if (fw <= 0 || fh <= 0 || (fw == width() && fh == height())) return framePixels;
+    const double sx = static_cast<double>(width()) / fw, sy = static_cast<double>(height()) / fh;
+    QRegion out;
+    // One window pixel more on each side: scaling blends neighbouring pixels in.
+    for (const QRect& r : framePixels) {
+        const int x0 = static_cast<int>(std::floor(r.x() * sx)) - 1;
+        const int y0 = static_cast<int>(std::floor(r.y() * sy)) - 1;
+        const int x1 = static_cast<int>(std::ceil((r.x() + r.width()) * sx)) + 1;
+        const int y1 = static_cast<int>(std::ceil((r.y() + r.height()) * sy)) + 1;
+        out += QRect(x0, y0, x1 - x0, y1 - y0).intersected(QRect(0, 0, width(), height()));
+    }
+    return out;
+}
+
+QRegion DisplayWindow::takePaintedRegion() {
+    QRegion r = painted_;
+    painted_ = {};
+    return r;
+}
+
+void DisplayWindow::paintEvent(QPaintEvent* event) {
+    // A window shown before the first frame gets the first repaint now.
+    if (runtime_.frameBuffer().isNull()) runtime_.renderFrame();
+    const QImage& frame = runtime_.frameBuffer();
+    const QRegion region = event->region().intersected(QRect(0, 0, width(), height()));
+    ++paintCount_;
+    painted_ += region;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRegion(region);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (frame.isNull()) {
+        painter.fillRect(QRect(0, 0, width(), height()), Qt::black);
+        return;
+    }
+    if (frame.width() == width() && frame.height() == height()) {
+        for (const QRect& r : region) painter.drawImage(r.topLeft(), frame, r);
+        return;
+    }
     // The stage is stretched over the window on each axis, as over a full screen.
-    Renderer::renderStage(runtime_.stage(), painter, width(), height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, width(), height()), frame);
 }
 
 void DisplayWindow::mouse(QMouseEvent* event, int phase) {

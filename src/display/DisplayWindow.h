@@ -1,23 +1,32 @@
 #pragma once
 
 #include <QRasterWindow>
+#include <QRegion>
 
 namespace ulvar {
 
 class DisplayRuntime;
 
-// The desktop host: a window that shows the stage scaled to the window, turns the
-// mouse into a single touch (id 0) and real touch points into touches, passes keys
-// and input-method text to the focused input, repaints after every frame, and
-// maps the window's state to activate / deactivate (minimised or hidden is the
-// background; losing focus is not). Drawing goes through QPainter, so a
-// QOpenGLWindow host can take its place later.
+// The desktop host: a window that shows the runtime's frame buffer scaled to the
+// window, turns the mouse into a single touch (id 0) and real touch points into
+// touches, passes keys and input-method text to the focused input, and maps the
+// window's state to activate / deactivate (minimised or hidden is the background;
+// losing focus is not). After each frame that repainted pixels it marks just those
+// pixels of the window for an update, so only they are painted and flushed; a frame
+// that repainted nothing leaves the window alone. Drawing goes through QPainter, so
+// a QOpenGLWindow host can take its place later.
 class DisplayWindow : public QRasterWindow {
   public:
     explicit DisplayWindow(DisplayRuntime& runtime);
     ~DisplayWindow() override;
 
     DisplayRuntime& runtime() { return runtime_; }
+
+    // Paints done so far, and the window pixels they covered since last taken.
+    int paintCount() const { return paintCount_; }
+    QRegion takePaintedRegion();
+    // Window pixels of a region of the frame buffer (rounded out).
+    QRegion toWindow(const QRegion& framePixels) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +44,8 @@ class DisplayWindow : public QRasterWindow {
     float toStageY(double windowY) const;
 
     DisplayRuntime& runtime_;
+    int paintCount_ = 0;
+    QRegion painted_;
     bool mouseDown_ = false;
     bool active_ = true;
 };

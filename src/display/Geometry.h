@@ -36,6 +36,48 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A rectangle of whole device pixels, [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    std::int64_t area() const {
+        return isEmpty() ? 0 : static_cast<std::int64_t>(width()) * height();
+    }
+    bool intersects(const PixelRect& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    PixelRect intersected(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    // An empty side gives the other.
+    PixelRect united(const PixelRect& o) const {
+        if (isEmpty()) return o;
+        if (o.isEmpty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    // Every pixel a drawing of the device-space rectangle can touch, with `margin`
+    // pixels around it for filtering and snapping. Values that are not numbers or
+    // lie far off give a rectangle larger than any target.
+    static PixelRect covering(const Rect& r, int margin) {
+        constexpr float LIMIT = 1e7f;
+        auto lo = [&](float v) {
+            return std::isfinite(v)
+                       ? static_cast<int>(std::floor(std::clamp(v, -LIMIT, LIMIT))) - margin
+                       : -static_cast<int>(LIMIT);
+        };
+        auto hi = [&](float v) {
+            return std::isfinite(v)
+                       ? static_cast<int>(std::ceil(std::clamp(v, -LIMIT, LIMIT))) + margin
+                       : static_cast<int>(LIMIT);
+        };
+        return {lo(r.x), lo(r.y), hi(r.right()), hi(r.bottom())};
+    }
+    bool operator==(const PixelRect&) const = default;
+};
+
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Matrix {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -12,9 +12,12 @@ namespace ulvar {
 Quad::Quad(float width, float height, Color color) : w_(width), h_(height), color_(color) {}
 
 void Quad::render(RenderSupport& support) const {
-    if (!support.reachesTarget({0, 0, w_, h_})) return;
-    support.applyState();
-    support.fillRect({0, 0, w_, h_}, color_);
+    support.fillRect({0, 0, w_, h_}, color_, cache_);
+}
+
+void TextureData::pixelsChanged() {
+    ++version;
+    for (DisplayObject* viewer : viewers) viewer->markDirty();
 }
 
 // A tinted copy of the texture's region, made again when the tint, the texture or
@@ -27,16 +30,54 @@ struct Image::TintCache {
     Rect region;
 };
 
-Image::Image(TexturePtr texture) : texture_(std::move(texture)) {}
-Image::~Image() = default;
+Image::Image(TexturePtr texture) : texture_(std::move(texture)) {
+    watch(true);
+}
+
+Image::~Image() {
+    watch(false);
+}
+
+void Image::watch(bool on) {
+    if (!texture_ || !texture_->data() || !texture_->data()->live) return;
+    auto& viewers = texture_->data()->viewers;
+    if (on)
+        viewers.push_back(this);
+    else
+        std::erase(viewers, this);
+}
 
 void Image::setTexture(TexturePtr texture) {
+    if (texture == texture_) return;
+    watch(false);
     texture_ = std::move(texture);
+    watch(true);
+    markDirty();
+}
+
+void Image::setColor(Color c) {
+    if (c != color_) color_ = c, markDirty();
+}
+
+void Image::setSmoothing(bool s) {
+    if (s != smoothing_) smoothing_ = s, markDirty();
+}
+
+void Image::setMaskPolygon(std::vector<Point> polygon) {
+    if (polygon != mask_) mask_ = std::move(polygon), markDirty();
 }
 
 Rect Image::localBounds() const {
     if (!texture_) return {};
     return {0, 0, texture_->width(), texture_->height()};
+}
+
+Rect Image::drawnBounds() const {
+    if (!texture_) return {};
+    const Texture& t = *texture_;
+    const Rect dest{t.frame() ? -t.frame()->x : 0, t.frame() ? -t.frame()->y : 0, t.region().width,
+                    t.region().height};
+    return localBounds().united(dest);
 }
 
 namespace {
@@ -62,11 +103,6 @@ void Image::render(RenderSupport& support) const {
     if (t.frame()) dest.x = -t.frame()->x, dest.y = -t.frame()->y;
     if (!support.reachesTarget(dest)) return;
 
-    QPainter& p = support.painter();
-    support.applyState();
-    if (p.testRenderHint(QPainter::SmoothPixmapTransform) != smoothing_)
-        p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
-
     const QImage* image = &t.image();
     QRectF source = pixelRect(t);
     if ((color_ & 0xFFFFFF) != 0xFFFFFF) {
@@ -85,21 +121,14 @@ void Image::render(RenderSupport& support) const {
         source.translate(-area.topLeft());
     }
 
-    if (mask_.size() >= 3) {
-        p.save();
-        QPolygonF poly;
-        for (const Point& pt : mask_) poly << QPointF(pt.x, pt.y);
-        QPainterPath path;
-        path.addPolygon(poly);
-        path.closeSubpath();
-        p.setClipPath(path, Qt::IntersectClip);
-        p.drawImage(QRectF(dest.x, dest.y, dest.width, dest.height), *image, source);
-        p.restore();
-        return;
-    }
+    RenderSupport::ImageStyle style;
+    style.smoothing = smoothing_;
+    style.version = t.version();
+    if (mask_.size() >= 3) style.mask = &mask_;
     support.drawImage(dest, *image,
                       {static_cast<float>(source.x()), static_cast<float>(source.y()),
-                       static_cast<float>(source.width()), static_cast<float>(source.height())});
+                       static_cast<float>(source.width()), static_cast<float>(source.height())},
+                      cache_, style);
 }
 
 }  // namespace ulvar

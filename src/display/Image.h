@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/DisplayObject.h"
+#include "display/Renderer.h"
 #include "display/Texture.h"
 
 #include <cstdint>
@@ -22,24 +23,28 @@ class Image : public DisplayObject {
     void setTexture(TexturePtr texture);
 
     Color color() const { return color_; }
-    void setColor(Color c) { color_ = c; }
+    void setColor(Color c);
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool s) { smoothing_ = s; }
+    void setSmoothing(bool s);
 
     const std::vector<Point>& maskPolygon() const { return mask_; }
-    void setMaskPolygon(std::vector<Point> polygon) { mask_ = std::move(polygon); }
-    void clearMask() { mask_.clear(); }
+    void setMaskPolygon(std::vector<Point> polygon);
+    void clearMask() { setMaskPolygon({}); }
 
     Rect localBounds() const override;
+    // A trimmed picture may spill over its frame.
+    Rect drawnBounds() const override;
     void render(RenderSupport& support) const override;
 
   private:
     struct TintCache;
+    void watch(bool on);
     TexturePtr texture_;
     Color color_ = WHITE;
     bool smoothing_ = true;
     std::vector<Point> mask_;
     mutable std::unique_ptr<TintCache> tint_;
+    mutable DrawCache cache_;
 };
 
 using ImagePtr = std::shared_ptr<Image>;

@@ -64,6 +64,7 @@ void Juggler::add(const TweenPtr& tween) {
     if (!tween || contains(tween.get())) return;
     tween->juggler_ = this;
     tweens_.push_back(tween);
+    if (onAdd) onAdd();
 }
 
 TweenPtr Juggler::tween(const void* target, double seconds, const QString& transition,

@@ -77,6 +77,9 @@ class Juggler {
 
     void advanceTime(double seconds);
 
+    // Called when a tween is added (the frame loop wakes up on it).
+    std::function<void()> onAdd;
+
   private:
     std::vector<TweenPtr> tweens_;
 };

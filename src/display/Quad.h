@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/DisplayObject.h"
+#include "display/Renderer.h"
 
 namespace ulvar {
 
@@ -10,9 +11,13 @@ class Quad : public DisplayObject {
     Quad(float width, float height, Color color = WHITE);
 
     Color color() const { return color_; }
-    void setColor(Color c) { color_ = c; }
+    void setColor(Color c) {
+        if (c != color_) color_ = c, markDirty();
+    }
     // Changes the drawn size itself (not the scale).
-    void setSize(float w, float h) { w_ = w, h_ = h; }
+    void setSize(float w, float h) {
+        if (w != w_ || h != h_) w_ = w, h_ = h, markDirty();
+    }
 
     Rect localBounds() const override { return {0, 0, w_, h_}; }
     void render(RenderSupport& support) const override;
@@ -20,6 +25,7 @@ class Quad : public DisplayObject {
   private:
     float w_, h_;
     Color color_;
+    mutable DrawCache cache_;
 };
 
 }  // namespace ulvar

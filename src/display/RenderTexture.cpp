@@ -23,6 +23,7 @@ std::shared_ptr<RenderTexture> RenderTexture::create(float width, float height, 
     const int ph = std::max(1, static_cast<int>(std::ceil(height * scale)));
     data->image = TextureData::blank(pw, ph);
     data->scale = scale;
+    data->live = true;
     t->data_ = std::move(data);
     t->region_ = {0, 0, width, height};
     return t;
@@ -32,7 +33,7 @@ void RenderTexture::clear(Color color, float alpha) {
     QColor c = QColor::fromRgb(color);
     c.setAlphaF(alpha);
     data_->image.fill(c);
-    ++data_->version;
+    data_->pixelsChanged();
 }
 
 void RenderTexture::draw(const DisplayObject& object) {
@@ -46,7 +47,8 @@ void RenderTexture::draw(const DisplayObject& object, const Matrix& matrix, floa
     painter.setClipRect(QRectF(0, 0, region_.width * data_->scale, region_.height * data_->scale));
     const Matrix base = matrix.concat(Matrix::scaling(data_->scale, data_->scale));
     Renderer::render(object, painter, base, alpha);
-    ++data_->version;
+    painter.end();
+    data_->pixelsChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -111,6 +111,7 @@ TextField::~TextField() = default;
 
 void TextField::invalidate() {
     layout_.reset();
+    markDirty();
 }
 
 void TextField::setText(const QString& t) {
@@ -248,13 +249,11 @@ void TextField::render(RenderSupport& support) const {
     float scale = std::ceil(support.matrix().maxScale() * 4) / 4;
     if (scale <= 0) return;
     const Layout& L = layout(scale);
-    support.applyState();
-    QPainter& p = support.painter();
-    if (!p.testRenderHint(QPainter::SmoothPixmapTransform))
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const float iw = static_cast<float>(L.image.width()), ih = static_cast<float>(L.image.height());
     // Drawn at its own density the cached picture is copied to the nearest whole pixel.
-    support.drawImage({0, 0, iw / scale, ih / scale}, L.image, {0, 0, iw, ih}, true);
+    RenderSupport::ImageStyle style;
+    style.snapToPixels = true;
+    support.drawImage({0, 0, iw / scale, ih / scale}, L.image, {0, 0, iw, ih}, cache_, style);
 }
 
 }  // namespace ulvar

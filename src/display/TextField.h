@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/DisplayObject.h"
+#include "display/Renderer.h"
 
 #include <QString>
 
@@ -84,6 +85,7 @@ class TextField : public DisplayObject {
     bool autoScale_ = false;
     bool wordWrap_ = true;
     mutable std::unique_ptr<Layout> layout_;
+    mutable DrawCache cache_;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

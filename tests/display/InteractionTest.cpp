@@ -189,15 +189,19 @@ TEST(Frames, TimersThenEnterFrameThenJugglerAndRemovalInside) {
         rt.removeEnterFrame(self);
     });
     rt.addEnterFrame([&](double) { log << "second"; });
+    // The tween moves a quad, so every frame has something to repaint.
+    auto quad = std::make_shared<Quad>(2, 2);
+    rt.stage().addChild(quad);
     float v = 0;
     rt.juggler().tween(
         &v, 1, "linear", [&] { return v; },
         [&](float x) {
             v = x;
+            quad->setX(x * 8);
             log << "tween";
         },
         1);
-    rt.onRender = [&] { log << "render"; };
+    rt.onRender = [&](const QRegion&) { log << "render"; };
     rt.step(clock.clock(), 16);
     EXPECT_EQ(log, (QStringList{"timer", "frame 0.016", "second", "tween", "render"}));
     log.clear();

@@ -165,6 +165,7 @@ void renderBusyScene(benchmark::State& state, bool keepPictures) {
     QImage target(2048, 1536, QImage::Format_ARGB32_Premultiplied);
     StageRenderOptions options;
     options.reuseCaches = keepPictures;
+    Renderer::renderStage(stage, target, options);  // the pictures are made once beforehand
     for (auto _ : state) {
         frame(stage, target, options);
         benchmark::DoNotOptimize(target.constBits());

@@ -318,7 +318,16 @@ void Stage::setColor(Color c) {
 }
 
 void Stage::addDamage(const PixelRect& r) {
-    removedDamage_.push_back(r);
+    // Rows come and go for as long as the app stays in the background: the list
+    // is folded into one rectangle before it grows long.
+    constexpr size_t FOLD_AT = 32;
+    if (removedDamage_.size() >= FOLD_AT) {
+        PixelRect all = r;
+        for (const PixelRect& d : removedDamage_) all = all.united(d);
+        removedDamage_ = {all};
+    } else {
+        removedDamage_.push_back(r);
+    }
     damageRaised();
 }
 

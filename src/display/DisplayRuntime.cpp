@@ -72,7 +72,11 @@ QImage DisplayRuntime::renderToImage() const {
 }
 
 QRegion DisplayRuntime::renderFrame() {
-    if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return {};
+    if (pixelWidth_ <= 0 || pixelHeight_ <= 0) {
+        // Nothing to show on: the marks go, so the loop does not spin on them.
+        DamageTracker::collect(*stage_, 0, 0);
+        return {};
+    }
     if (frame_.width() != pixelWidth_ || frame_.height() != pixelHeight_) {
         frame_ = QImage(pixelWidth_, pixelHeight_, QImage::Format_ARGB32_Premultiplied);
         stage_->markDirty();

@@ -36,52 +36,52 @@ struct Scene {
     std::shared_ptr<Quad> block;
 };
 
-// The repainted frame pixels, seen on their way to the window's own hook.
-std::shared_ptr<QRegion> watchRepaints(DisplayRuntime& rt) {
-    auto seen = std::make_shared<QRegion>();
-    rt.onRender = [seen, host = rt.onRender](const QRegion& r) {
-        *seen += r;
-        host(r);
-    };
-    return seen;
-}
+// A shown window on a 160 x 120 stage drawn at 320 x 240, painted once, with
+// whatever exposes the platform sends at first behind it.
+class WindowHost : public ::testing::Test {
+  protected:
+    void show(int width, int height) {
+        // The repainted frame pixels, seen on their way to the window's own hook.
+        rt.onRender = [this, host = rt.onRender](const QRegion& r) {
+            repainted += r;
+            host(r);
+        };
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitForPaint(0)) << "the exposed window paints";
+        scene.block->setY(scene.block->y() + 1);
+        ASSERT_TRUE(frameAndPaint());
+        window.takePaintedRegion();
+    }
+    bool waitForPaint(int before) {
+        return QTest::qWaitFor([&] { return window.paintCount() > before; }, WAIT_MS);
+    }
+    // Runs a frame; true when a paint followed.
+    bool frameAndPaint() {
+        repainted = {};
+        const int before = window.paintCount();
+        rt.advanceFrame();
+        return waitForPaint(before);
+    }
 
-bool waitForPaint(DisplayWindow& window, int before) {
-    return QTest::qWaitFor([&] { return window.paintCount() > before; }, WAIT_MS);
-}
-
-// Shown and painted once, with whatever exposes the platform sends at first behind it.
-bool showAndSettle(DisplayWindow& window, Scene& scene) {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window) || !waitForPaint(window, 0)) return false;
-    scene.block->setY(scene.block->y() + 1);
-    const int before = window.paintCount();
-    window.runtime().advanceFrame();
-    if (!waitForPaint(window, before)) return false;
-    window.takePaintedRegion();
-    return true;
-}
+    DisplayRuntime rt{160, 120, 320, 240};
+    Scene scene{rt};
+    DisplayWindow window{rt};
+    QRegion repainted;
+};
 
 }  // namespace
 
-TEST(WindowHost, PaintedFramesFollowRenderedFrames) {
-    DisplayRuntime rt(160, 120, 320, 240);
-    Scene scene(rt);
-    DisplayWindow window(rt);
-    const auto repainted = watchRepaints(rt);
-    window.resize(320, 240);
-    ASSERT_TRUE(showAndSettle(window, scene)) << "the exposed window paints";
-
+TEST_F(WindowHost, PaintedFramesFollowRenderedFrames) {
+    show(320, 240);
     for (int frame = 1; frame <= 12; ++frame) {
         scene.counter->setText(QStringLiteral("frame %1").arg(frame));
         if (frame % 3 == 0) scene.block->setX(10.f + frame * 4);
-        *repainted = {};
-        const int before = window.paintCount();
-        rt.advanceFrame();
-        ASSERT_FALSE(repainted->isEmpty()) << frame;
-        ASSERT_TRUE(waitForPaint(window, before)) << "frame " << frame << " reaches the window";
+        ASSERT_TRUE(frameAndPaint()) << "frame " << frame << " reaches the window";
+        ASSERT_FALSE(repainted.isEmpty()) << frame;
         const QRegion painted = window.takePaintedRegion();
-        EXPECT_TRUE(repainted->subtracted(painted).isEmpty()) << "frame " << frame;
+        EXPECT_TRUE(repainted.subtracted(painted).isEmpty()) << "frame " << frame;
         EXPECT_FALSE(painted.contains(QPoint(300, 10))) << "only the repainted pixels are flushed";
     }
     // What the screen shows is the frame buffer, frame counter included.
@@ -95,33 +95,23 @@ TEST(WindowHost, PaintedFramesFollowRenderedFrames) {
     EXPECT_EQ(differing, 0);
 
     // A frame that changed nothing adds nothing to the next paint.
-    *repainted = {};
+    repainted = {};
     rt.advanceFrame();
-    EXPECT_TRUE(repainted->isEmpty());
+    EXPECT_TRUE(repainted.isEmpty());
     scene.block->setY(60);
-    const int before = window.paintCount();
-    rt.advanceFrame();
-    ASSERT_TRUE(waitForPaint(window, before));
-    EXPECT_EQ(window.takePaintedRegion(), *repainted);
+    ASSERT_TRUE(frameAndPaint());
+    EXPECT_EQ(window.takePaintedRegion(), repainted);
 }
 
 // A window of another size than the frame buffer shows it stretched and flushes
 // the window pixels that the repainted frame pixels land on.
-TEST(WindowHost, ScaledWindowFlushesTheRepaintedArea) {
-    DisplayRuntime rt(160, 120, 320, 240);
-    Scene scene(rt);
-    DisplayWindow window(rt);
-    const auto repainted = watchRepaints(rt);
-    window.resize(160, 120);
-    ASSERT_TRUE(showAndSettle(window, scene));
+TEST_F(WindowHost, ScaledWindowFlushesTheRepaintedArea) {
+    show(160, 120);
     for (int frame = 1; frame <= 4; ++frame) {
         scene.block->setX(10.f + frame * 20);
-        *repainted = {};
-        const int before = window.paintCount();
-        rt.advanceFrame();
-        ASSERT_TRUE(waitForPaint(window, before)) << frame;
+        ASSERT_TRUE(frameAndPaint()) << frame;
         const QRegion painted = window.takePaintedRegion();
-        EXPECT_TRUE(window.toWindow(*repainted).subtracted(painted).isEmpty()) << frame;
+        EXPECT_TRUE(window.toWindow(repainted).subtracted(painted).isEmpty()) << frame;
         EXPECT_LT(painted.boundingRect().width(), 150) << frame;
     }
 }

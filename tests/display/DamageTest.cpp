@@ -51,7 +51,7 @@ int differing(const QImage& a, const QImage& b) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int EXACTNESS_STEPS = 800;
+constexpr int EXACTNESS_STEPS = 2000;
 #else
 constexpr int EXACTNESS_STEPS = 4000;
 #endif

@@ -71,9 +71,9 @@ struct Tick {
 };
 
 struct ScaleFace {
-    QString id;        // "speed.kts", "depth.m", "wind.frame7", ...
-    QString sheet;     // where the face is drawn
-    QString key;       // picture key on that sheet
+    QString id;                       // "speed.kts", "depth.m", "wind.frame7", ...
+    QString sheet;                    // where the face is drawn
+    QString key;                      // picture key on that sheet
     double centreX = 0, centreY = 0;  // dial centre in the picture
     double tickOuter = 0;             // radius where the ticks start
     std::vector<Tick> ticks;

@@ -67,8 +67,8 @@ PicturePtr markerUp(Kit& k, const QString& sheet, const QColor& color) {
 }
 
 PicturePtr markerDown(Kit& k, const QString& sheet, const QColor& color) {
-    return k.pic(sheet, QStringLiteral("marker_down_%1").arg(color.name().mid(1)), MARK_W,
-                 MARK_H, MARK_W / 2.0, -MARK_TIP,
+    return k.pic(sheet, QStringLiteral("marker_down_%1").arg(color.name().mid(1)), MARK_W, MARK_H,
+                 MARK_W / 2.0, -MARK_TIP,
                  [=](QPainter& p) { rimMarker(p, QRectF(0, 0, MARK_W, MARK_H), color, false); });
 }
 
@@ -94,7 +94,8 @@ PicturePtr captions(Kit& k, const QString& sheet, const QString& key, int w, int
                     std::vector<Caption> list) {
     return k.pic(sheet, key, w, h, w / 2.0, h / 2.0, [=](QPainter& p) {
         for (const Caption& c : list)
-            centredText(p, QPointF(w / 2.0 + c.dx, h / 2.0 + c.dy), c.text, boldFont(c.px), c.color);
+            centredText(p, QPointF(w / 2.0 + c.dx, h / 2.0 + c.dy), c.text, boldFont(c.px),
+                        c.color);
     });
 }
 

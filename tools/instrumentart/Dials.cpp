@@ -114,7 +114,7 @@ PicturePtr windFrame(Kit& k, int frame) {
                      arcBand(p, cc, 198, 222, dir(20), dir(60), stbd);
                      arcBand(p, cc, 198, 222, 360 + dir(-60), 360 + dir(-20), port);
                      ScaleFace s = scales::windFrame(frame, c, 220);
-                     drawScale(p, s, 22, 12, 170, 30);
+                     drawScale(p, s, 22, 12, 10, 30);
                  });
 }
 
@@ -132,13 +132,14 @@ void windDial(Kit& k, const QString& atlas, bool apparent) {
         frames.push_back(Kit::image(QStringLiteral("anim_%1").arg(i), windFrame(k, i), C, C));
     analog.push_back(Kit::animation("anim", std::move(frames)));
     const double zy = 394;
-    analog.push_back(Kit::image(
-        "zoom_btn", k.pic(WIND, "zoom_btn", 68, 68, 34, 34, [](QPainter& p) {
-            p.setPen(QPen(QColor(0x4A, 0x56, 0x63), 2.5));
-            p.setBrush(QColor(0x1A, 0x23, 0x2D));
-            p.drawEllipse(QPointF(34, 34), 31, 31);
-        }),
-        C, zy));
+    analog.push_back(Kit::image("zoom_btn",
+                                k.pic(WIND, "zoom_btn", 68, 68, 34, 34,
+                                      [](QPainter& p) {
+                                          p.setPen(QPen(QColor(0x4A, 0x56, 0x63), 2.5));
+                                          p.setBrush(QColor(0x1A, 0x23, 0x2D));
+                                          p.drawEllipse(QPointF(34, 34), 31, 31);
+                                      }),
+                                C, zy));
     const auto magnifier = [](bool plus) {
         return [plus](QPainter& p) {
             p.setPen(QPen(ink::WHITE, 4, Qt::SolidLine, Qt::RoundCap));
@@ -150,8 +151,8 @@ void windDial(Kit& k, const QString& atlas, bool apparent) {
             if (plus) p.drawLine(QPointF(19, 13), QPointF(19, 25));
         };
     };
-    analog.push_back(
-        Kit::image("ico_zoomin", k.pic(WIND, "ico_zoomin", 42, 42, 21, 21, magnifier(true)), C, zy));
+    analog.push_back(Kit::image("ico_zoomin",
+                                k.pic(WIND, "ico_zoomin", 42, 42, 21, 21, magnifier(true)), C, zy));
     analog.push_back(Kit::image(
         "ico_zoomout", k.pic(WIND, "ico_zoomout", 42, 42, 21, 21, magnifier(false)), C, zy, false));
     analog.push_back(Kit::image("mutato", needleUp(k, BASIC, ink::AMBER), C, C));
@@ -164,18 +165,19 @@ void windDial(Kit& k, const QString& atlas, bool apparent) {
     speed.size = 50;
     speed.fontScale = 0.9;
     analog.push_back(Kit::text("ulabel", C - 50, C + 26, 100, 30, 24, GREY_TEXT, "kts"));
-    analog.push_back(k.digits("digi", BASIC, std::round(C - k.digitsWidth(speed) / 2), C - 62, speed));
+    analog.push_back(
+        k.digits("digi", BASIC, std::round(C - k.digitsWidth(speed) / 2), C - 62, speed));
 
     const DigitalFace f = windDigitalLayout(k, false);
     const QString a = apparent ? QStringLiteral("AWA") : QStringLiteral("TWA");
     const QString s = apparent ? QStringLiteral("AWS") : QStringLiteral("TWS");
     std::vector<Node> digital;
     digital.push_back(Kit::image(
-        "instance12", digitalFace(k, WIND, QStringLiteral("wind_digital_") + kind.toLower(), a, s, f),
-        C, C));
-    digital.push_back(Kit::text("sidelabel", C - 100, 184, 200, 34, 32, WHITE_TEXT, "PORT"));
-    digital.push_back(Kit::text("ulabel", f.x2 + k.digitsWidth(f.big2) + 2, 340, 76, 36, 28,
-                                WHITE_TEXT, "kts"));
+        "instance12",
+        digitalFace(k, WIND, QStringLiteral("wind_digital_") + kind.toLower(), a, s, f), C, C));
+    digital.push_back(Kit::text("sidelabel", C - 100, 184, 200, 34, 32, WHITE_TEXT, ""));
+    digital.push_back(
+        Kit::text("ulabel", f.x2 + k.digitsWidth(f.big2) + 2, 340, 76, 36, 28, WHITE_TEXT, "kts"));
     for (Node& n : digitalReadouts(k, f)) digital.push_back(std::move(n));
 
     Atlas at;
@@ -187,13 +189,15 @@ void windDial(Kit& k, const QString& atlas, bool apparent) {
 
 void groundWind(Kit& k) {
     std::vector<Node> analog;
-    analog.push_back(Kit::image(
-        "instance2", dialFace(k, GROUND, "ground_face", [](QPainter& p) {
-            ScaleFace rose = scales::compassRose(C, SCALE_OUTER, true);
-            drawScale(p, rose, 22, 12, LABEL_R, 30);
-            caption(p, C, 140, QStringLiteral("GROUND WIND"), 18);
-        }),
-        C, C));
+    analog.push_back(Kit::image("instance2",
+                                dialFace(k, GROUND, "ground_face",
+                                         [](QPainter& p) {
+                                             ScaleFace rose =
+                                                 scales::compassRose(C, SCALE_OUTER, true);
+                                             drawScale(p, rose, 22, 12, 10, 30);
+                                             caption(p, C, 140, QStringLiteral("GROUND WIND"), 18);
+                                         }),
+                                C, C));
     analog.push_back(Kit::image("instance8", bezelRing(k, BASIC), C, C));
     analog.push_back(Kit::image("mutato", needleUp(k, BASIC, ink::AMBER), C, C));
     analog.push_back(Kit::image("max", markerUp(k, BASIC, ink::AMBER), C, C));
@@ -208,10 +212,10 @@ void groundWind(Kit& k) {
 
     const DigitalFace f = windDigitalLayout(k, true);
     std::vector<Node> digital;
-    digital.push_back(Kit::image(
-        "instance9", digitalFace(k, GROUND, "ground_digital", "GWD", "GWS", f), C, C));
-    digital.push_back(Kit::text("ulabel", f.x2 + k.digitsWidth(f.big2) + 2, 340, 76, 36, 28,
-                                WHITE_TEXT, "kts"));
+    digital.push_back(
+        Kit::image("instance9", digitalFace(k, GROUND, "ground_digital", "GWD", "GWS", f), C, C));
+    digital.push_back(
+        Kit::text("ulabel", f.x2 + k.digitsWidth(f.big2) + 2, 340, 76, 36, 28, WHITE_TEXT, "kts"));
     for (Node& n : digitalReadouts(k, f)) digital.push_back(std::move(n));
 
     Atlas at;
@@ -235,50 +239,53 @@ void compassDial(Kit& k, const QString& atlas, bool headingUp) {
     std::vector<Node> analog;
     if (headingUp) {
         analog.push_back(Kit::image(
-            "instance2", dialFace(k, COMPASS, "heading_face", [](QPainter& p) {
-                lubber(p, C, 204, 26);
-            }),
-            C, C));
+            "instance2",
+            dialFace(k, COMPASS, "heading_face", [](QPainter& p) { lubber(p, C, 204, 26); }), C,
+            C));
     } else {
-        analog.push_back(Kit::image(
-            "instance2", dialFace(k, COMPASS, "compass_face", [](QPainter& p) {
-                ScaleFace rose = scales::compassRose(C, SCALE_OUTER, true);
-                drawScale(p, rose, 22, 12, LABEL_R, 30);
-            }),
-            C, C));
+        analog.push_back(Kit::image("instance2",
+                                    dialFace(k, COMPASS, "compass_face",
+                                             [](QPainter& p) {
+                                                 ScaleFace rose =
+                                                     scales::compassRose(C, SCALE_OUTER, true);
+                                                 drawScale(p, rose, 22, 12, 10, 30);
+                                             }),
+                                    C, C));
     }
     analog.push_back(Kit::image("instance7", bezelRing(k, BASIC), C, C));
     if (headingUp) {
-        analog.push_back(Kit::image(
-            "forgo", k.pic(COMPASS, "heading_card", FRAME, FRAME, FRAME / 2, FRAME / 2,
-                           [](QPainter& p) {
-                               ScaleFace rose = scales::compassRose(FRAME / 2, 220, true);
-                               drawScale(p, rose, 22, 12, 172, 30);
-                           }),
-            C, C));
+        analog.push_back(
+            Kit::image("forgo",
+                       k.pic(COMPASS, "heading_card", FRAME, FRAME, FRAME / 2, FRAME / 2,
+                             [](QPainter& p) {
+                                 ScaleFace rose = scales::compassRose(FRAME / 2, 220, true);
+                                 drawScale(p, rose, 22, 12, 10, 30);
+                             }),
+                       C, C));
         analog.push_back(Kit::image("mutato", needleUp(k, BASIC, ink::CYAN, 12), C, C));
     } else {
         analog.push_back(Kit::image("mutato", needleUp(k, BASIC, ink::AMBER), C, C));
         analog.push_back(Kit::image("cogmutato", needleUp(k, COMPASS, ink::CYAN, 12), C, C));
     }
     // The centre hub with its caption; the heading dial sets the pivot's y to 76 itself.
-    analog.push_back(Kit::image(
-        "instance5", k.pic(COMPASS, "compass_hub", 152, 152, 76, 76, [](QPainter& p) {
-            const QPointF c(76, 76);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 110));
-            p.drawEllipse(c, 76, 76);
-            QRadialGradient g(c, 76, QPointF(76, 42));
-            g.setColorAt(0, QColor(0x24, 0x2E, 0x39));
-            g.setColorAt(1, QColor(0x0E, 0x13, 0x19));
-            p.setBrush(g);
-            p.drawEllipse(c, 73, 73);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(0x4A, 0x56, 0x63), 2.5));
-            p.drawEllipse(c, 71.5, 71.5);
-            caption(p, 76, 34, QStringLiteral("HDG"), 17);
-        }),
-        C, C));
+    analog.push_back(Kit::image("instance5",
+                                k.pic(COMPASS, "compass_hub", 152, 152, 76, 76,
+                                      [](QPainter& p) {
+                                          const QPointF c(76, 76);
+                                          p.setPen(Qt::NoPen);
+                                          p.setBrush(QColor(0, 0, 0, 110));
+                                          p.drawEllipse(c, 76, 76);
+                                          QRadialGradient g(c, 76, QPointF(76, 42));
+                                          g.setColorAt(0, QColor(0x24, 0x2E, 0x39));
+                                          g.setColorAt(1, QColor(0x0E, 0x13, 0x19));
+                                          p.setBrush(g);
+                                          p.drawEllipse(c, 73, 73);
+                                          p.setBrush(Qt::NoBrush);
+                                          p.setPen(QPen(QColor(0x4A, 0x56, 0x63), 2.5));
+                                          p.drawEllipse(c, 71.5, 71.5);
+                                          caption(p, 76, 34, QStringLiteral("HDG"), 17);
+                                      }),
+                                C, C));
     DigitSpec hdg;
     hdg.size = 58;
     hdg.fracChars = 0;
@@ -289,23 +296,25 @@ void compassDial(Kit& k, const QString& atlas, bool headingUp) {
     f.x2 = std::round(C - k.digitsWidth(f.big2) / 2);
     std::vector<Node> digital;
     digital.push_back(
-        Kit::image("instance8", k.pic(COMPASS, "compass_digital", DIAL, DIAL, C, C, [&k, f](QPainter& p) {
-                       const double sw = k.digitsWidth(f.small);
-                       const double w1 = k.digitsWidth(f.big1), w2 = k.digitsWidth(f.big2);
-                       const double minRow1 = f.minY1 + k.digitsHeight(f.small) / 2;
-                       const double minRow2 = f.minY2 + k.digitsHeight(f.small) / 2;
-                       roundBody(p, QPointF(C, C), C);
-                       caption(p, C, 62, QStringLiteral("HEADING"));
-                       degreeSign(p, f.x1 + w1 + 14, f.y1 + 44, 60);
-                       caption(p, C - 16 - sw - 26, minRow1 + 2, QStringLiteral("MIN"), 17);
-                       caption(p, C + 16 + sw + 26, minRow1 + 2, QStringLiteral("MAX"), 17);
-                       p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
-                       p.drawLine(QPointF(56, 270), QPointF(DIAL - 56, 270));
-                       caption(p, C, 292, QStringLiteral("COG"));
-                       degreeSign(p, f.x2 + w2 + 12, f.y2 + 40, 54);
-                       caption(p, C - 16 - sw - 24, minRow2 + 2, QStringLiteral("MIN"), 17);
-                       caption(p, C + 16 + sw + 24, minRow2 + 2, QStringLiteral("MAX"), 17);
-                   }),
+        Kit::image("instance8",
+                   k.pic(COMPASS, "compass_digital", DIAL, DIAL, C, C,
+                         [&k, f](QPainter& p) {
+                             const double sw = k.digitsWidth(f.small);
+                             const double w1 = k.digitsWidth(f.big1), w2 = k.digitsWidth(f.big2);
+                             const double minRow1 = f.minY1 + k.digitsHeight(f.small) / 2;
+                             const double minRow2 = f.minY2 + k.digitsHeight(f.small) / 2;
+                             roundBody(p, QPointF(C, C), C);
+                             caption(p, C, 62, QStringLiteral("HEADING"));
+                             degreeSign(p, f.x1 + w1 + 14, f.y1 + 44, 60);
+                             caption(p, C - 16 - sw - 26, minRow1 + 2, QStringLiteral("MIN"), 17);
+                             caption(p, C + 16 + sw + 26, minRow1 + 2, QStringLiteral("MAX"), 17);
+                             p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
+                             p.drawLine(QPointF(56, 270), QPointF(DIAL - 56, 270));
+                             caption(p, C, 292, QStringLiteral("COG"));
+                             degreeSign(p, f.x2 + w2 + 12, f.y2 + 40, 54);
+                             caption(p, C - 16 - sw - 24, minRow2 + 2, QStringLiteral("MIN"), 17);
+                             caption(p, C + 16 + sw + 24, minRow2 + 2, QStringLiteral("MAX"), 17);
+                         }),
                    C, C));
     for (Node& n : digitalReadouts(k, f)) digital.push_back(std::move(n));
 

@@ -44,10 +44,14 @@ void readoutPanel(QPainter& p, const Variant& v) {
 void buildDigital(Kit& k) {
     const std::vector<Variant> variants = {
         {"digital_a", true, ink::LIGHT_FACE, ink::LIGHT_FACE_EDGE, 0x000000, 0x000000, BASIC},
-        {"digital_b", false, QColor(0x10, 0x16, 0x1D), QColor(0x08, 0x0C, 0x10), 0xF4F6F8, 0xFFEEA3, DIGITAL},
-        {"digital_c", true, QColor(0xF4, 0xE8, 0xC8), QColor(0xE2, 0xD0, 0xA4), 0x000000, 0x000000, BASIC},
-        {"digital_d", false, QColor(0x1C, 0x16, 0x0C), QColor(0x0E, 0x0B, 0x06), 0xFFB000, 0xFFEEA3, BASIC},
-        {"digital_e", false, QColor(0x0E, 0x24, 0x3A), QColor(0x08, 0x15, 0x24), 0xF4F6F8, 0xFFEEA3, DIGITAL},
+        {"digital_b", false, QColor(0x10, 0x16, 0x1D), QColor(0x08, 0x0C, 0x10), 0xF4F6F8, 0xFFEEA3,
+         DIGITAL},
+        {"digital_c", true, QColor(0xF4, 0xE8, 0xC8), QColor(0xE2, 0xD0, 0xA4), 0x000000, 0x000000,
+         BASIC},
+        {"digital_d", false, QColor(0x1C, 0x16, 0x0C), QColor(0x0E, 0x0B, 0x06), 0xFFB000, 0xFFEEA3,
+         BASIC},
+        {"digital_e", false, QColor(0x0E, 0x24, 0x3A), QColor(0x08, 0x15, 0x24), 0xF4F6F8, 0xFFEEA3,
+         DIGITAL},
     };
     DigitSpec value;
     value.size = 124;
@@ -63,26 +67,33 @@ void buildDigital(Kit& k) {
         const QColor glyph = v.light ? ink::INK_DARK : ink::WHITE;
         const QColor captionColor = v.light ? QColor(0x4A, 0x55, 0x62) : ink::GREY;
         std::vector<Node> d;
-        d.push_back(Kit::image("instance2", k.pic(DIGITAL, "panel_" + v.atlas, RW, RH, RW / 2, RH / 2,
-                                                  [v](QPainter& p) { readoutPanel(p, v); }),
+        d.push_back(Kit::image("instance2",
+                               k.pic(DIGITAL, "panel_" + v.atlas, RW, RH, RW / 2, RH / 2,
+                                     [v](QPainter& p) { readoutPanel(p, v); }),
                                RW / 2, RH / 2));
-        d.push_back(Kit::image("instance14", k.pic(DIGITAL, "captions_" + style, RW, RH - HEADER, 0, 0,
-                                                   [=](QPainter& p) {
-                                                       const double row = minY + k.digitsHeight(small) / 2 - HEADER + 2;
-                                                       centredText(p, QPointF(minX - 26, row), "MIN", boldFont(17), captionColor);
-                                                       centredText(p, QPointF(maxX - 26, row), "MAX", boldFont(17), captionColor);
-                                                   }),
-                               0, HEADER));
-        d.push_back(Kit::image("selector", k.pic(DIGITAL, "selector", 330, 48, 0, 0, [](QPainter& p) {
-            p.setPen(QPen(QColor(0x4A, 0x58, 0x68), 2));
-            p.setBrush(QColor(0x2C, 0x38, 0x46));
-            p.drawRoundedRect(QRectF(1, 1, 328, 46), 10, 10);
-            QPolygonF tri;
-            tri << QPointF(296, 19) << QPointF(316, 19) << QPointF(306, 31);
-            p.setPen(Qt::NoPen);
-            p.setBrush(ink::CYAN);
-            p.drawPolygon(tri);
-        }), 10, 8));
+        d.push_back(Kit::image(
+            "instance14",
+            k.pic(DIGITAL, "captions_" + style, RW, RH - HEADER, 0, 0,
+                  [=](QPainter& p) {
+                      const double row = minY + k.digitsHeight(small) / 2 - HEADER + 2;
+                      centredText(p, QPointF(minX - 26, row), "MIN", boldFont(17), captionColor);
+                      centredText(p, QPointF(maxX - 26, row), "MAX", boldFont(17), captionColor);
+                  }),
+            0, HEADER));
+        d.push_back(Kit::image("selector",
+                               k.pic(DIGITAL, "selector", 330, 48, 0, 0,
+                                     [](QPainter& p) {
+                                         p.setPen(QPen(QColor(0x4A, 0x58, 0x68), 2));
+                                         p.setBrush(QColor(0x2C, 0x38, 0x46));
+                                         p.drawRoundedRect(QRectF(1, 1, 328, 46), 10, 10);
+                                         QPolygonF tri;
+                                         tri << QPointF(296, 19) << QPointF(316, 19)
+                                             << QPointF(306, 31);
+                                         p.setPen(Qt::NoPen);
+                                         p.setBrush(ink::CYAN);
+                                         p.drawPolygon(tri);
+                                     }),
+                               10, 8));
         d.push_back(Kit::text("label1", 24, 8, 260, 48, 30, 0xF4F6F8, "AWA"));
         DigitSpec val = value;
         val.color = v.value;
@@ -104,9 +115,17 @@ void buildDigital(Kit& k) {
                 }
             };
         };
-        d.push_back(Kit::image("degree", k.pic(DIGITAL, "degree_" + style, 64, 76, 0, 0, degree("", glyph)), 442, 92, false));
-        d.push_back(Kit::image("degree_s", k.pic(DIGITAL, "degree_stbd_" + style, 64, 76, 0, 0, degree("STBD", ink::STBD.darker(115))), 442, 92, false));
-        d.push_back(Kit::image("degree_p", k.pic(DIGITAL, "degree_port_" + style, 64, 76, 0, 0, degree("PORT", ink::PORT.darker(110))), 442, 92, false));
+        d.push_back(Kit::image("degree",
+                               k.pic(DIGITAL, "degree_" + style, 64, 76, 0, 0, degree("", glyph)),
+                               442, 92, false));
+        d.push_back(Kit::image("degree_s",
+                               k.pic(DIGITAL, "degree_stbd_" + style, 64, 76, 0, 0,
+                                     degree("STBD", ink::STBD.darker(115))),
+                               442, 92, false));
+        d.push_back(Kit::image("degree_p",
+                               k.pic(DIGITAL, "degree_port_" + style, 64, 76, 0, 0,
+                                     degree("PORT", ink::PORT.darker(110))),
+                               442, 92, false));
         d.push_back(Kit::text("unit", 346, 8, 154, 48, 28, 0xC9D2DB, ""));
         (void)sw;
 

@@ -26,7 +26,7 @@ PicturePtr scaleFace(Kit& k, const QString& sheet, ScaleFace s, const QString& u
     s.key = key;
     k.set().scales.push_back(s);
     return k.pic(sheet, key, FRAME, FRAME, FRAME / 2, FRAME / 2, [s, unitName](QPainter& p) {
-        drawScale(p, s, 22, 12, 170, 30);
+        drawScale(p, s, 22, 12, 10, 30);
         caption(p, FRAME / 2, FRAME / 2 + 188, unitName, 20, ink::AMBER);
     });
 }
@@ -41,7 +41,8 @@ struct Unit {
     QString id, name;
 };
 
-const std::vector<Unit> SPEED_UNITS = {{"kts", "KNOTS"}, {"mph", "MPH"}, {"kmph", "KM/H"}, {"mps", "M/S"}};
+const std::vector<Unit> SPEED_UNITS = {
+    {"kts", "KNOTS"}, {"mph", "MPH"}, {"kmph", "KM/H"}, {"mps", "M/S"}};
 const std::vector<Unit> TEMP_UNITS = {{"C", "\u00B0C"}, {"F", "\u00B0F"}};
 
 // Two values with their minimum and maximum on a round digital face.
@@ -98,9 +99,9 @@ std::vector<Node> twoValueReadouts(Kit& k) {
 struct GaugeSpec {
     QString atlas, sheet;  // the gauge sheet (dial faces, unit pictures, hub captions)
     bool temperature;
-    QString q1, q2;              // captions
-    QColor c1, c2;               // needle colours of quantity 1 and 2
-    QString needle1, needle2;    // which of mutato1 / mutato2 shows quantity 1
+    QString q1, q2;            // captions
+    QColor c1, c2;             // needle colours of quantity 1 and 2
+    QString needle1, needle2;  // which of mutato1 / mutato2 shows quantity 1
     QString hubBasic, hubOwn, digitalFace;
     int centreChars;
     double centreScale;
@@ -135,16 +136,19 @@ void gauge(Kit& k, const GaugeSpec& g) {
     const double cx = std::round(C - cw / 2 + 16);
     analog.push_back(Kit::image(
         g.hubOwn,
-        captions(k, g.sheet, QStringLiteral("hub_") + g.atlas, 2 * HUB_R, 2 * HUB_R,
-                 {{g.q1, cx - C - 22, -ch / 2 - 4, 16, g.c1}, {g.q2, cx - C - 22, ch / 2 + 8, 16, g.c2}}),
+        captions(
+            k, g.sheet, QStringLiteral("hub_") + g.atlas, 2 * HUB_R, 2 * HUB_R,
+            {{g.q1, cx - C - 22, -ch / 2 - 4, 16, g.c1},
+             {g.q2 == "WATER" ? QStringLiteral("SEA") : g.q2, cx - C - 22, ch / 2 + 8, 16, g.c2}}),
         C, C));
     analog.push_back(k.digits("digi1", BASIC, cx, std::round(C - ch - 2), centre));
     analog.push_back(k.digits("digi2", BASIC, cx, std::round(C + 6), centre));
 
     std::vector<Node> digital;
     digital.push_back(Kit::image(
-        g.digitalFace, twoValueFace(k, g.sheet, QStringLiteral("digital_") + g.atlas, g.q1, g.c1, g.q2, g.c2),
-        C, C));
+        g.digitalFace,
+        twoValueFace(k, g.sheet, QStringLiteral("digital_") + g.atlas, g.q1, g.c1, g.q2, g.c2), C,
+        C));
     for (size_t i = 0; i < units.size(); ++i)
         digital.push_back(Kit::image(QStringLiteral("unit_") + units[i].id,
                                      unitPicture(k, g.sheet, units[i].name), C, C + 2, i == 0));
@@ -176,12 +180,12 @@ void buildDepth(Kit& k) {
     std::vector<Node> analog;
     analog.push_back(Kit::image("instance2", dialBody(k, SPEED), C, C));
     for (size_t i = 0; i < units.size(); ++i)
-        analog.push_back(Kit::image(QStringLiteral("szlap_") + units[i].id,
-                                    scaleFace(k, DEPTH, scales::depth(units[i].id, FRAME / 2, 220),
-                                              units[i].name),
-                                    C, C, i == 0));
-    analog.push_back(Kit::text("label", C - 120, C + 104, 240, 26, 18, GREY_TEXT,
-                               "Depth Below Transducer"));
+        analog.push_back(Kit::image(
+            QStringLiteral("szlap_") + units[i].id,
+            scaleFace(k, DEPTH, scales::depth(units[i].id, FRAME / 2, 220), units[i].name), C, C,
+            i == 0));
+    analog.push_back(
+        Kit::text("label", C - 120, C + 104, 240, 26, 18, GREY_TEXT, "Depth Below Transducer"));
     analog.push_back(Kit::image("mutato", needleDown(k, BASIC, ink::AMBER), C, C));
     analog.push_back(Kit::image("min", markerUp(k, BASIC, ink::AMBER), C, C));
     analog.push_back(Kit::image("max", markerUp(k, BASIC, ink::AMBER), C, C));
@@ -211,18 +215,20 @@ void buildDepth(Kit& k) {
     const QRectF plate(300, 330, 132, 46);
     std::vector<Node> digital;
     digital.push_back(Kit::image(
-        "instance12", k.pic(DEPTH, "depth_digital", DIAL, DIAL, C, C, [=](QPainter& p) {
-            roundBody(p, QPointF(C, C), C);
-            const double row = minY + k.digitsHeight(small) / 2 + 2;
-            caption(p, C - 16 - sw - 24, row, QStringLiteral("MIN"), 16);
-            caption(p, C + 16 + sw + 24, row, QStringLiteral("MAX"), 16);
-            p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
-            p.drawLine(QPointF(48, 306), QPointF(DIAL - 48, 306));
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xD8, 0xDE, 0xE4));
-            p.drawRoundedRect(plate, 8, 8);
-            caption(p, plate.center().x(), plate.top() - 12, QStringLiteral("OFFSET"), 15);
-        }),
+        "instance12",
+        k.pic(DEPTH, "depth_digital", DIAL, DIAL, C, C,
+              [=](QPainter& p) {
+                  roundBody(p, QPointF(C, C), C);
+                  const double row = minY + k.digitsHeight(small) / 2 + 2;
+                  caption(p, C - 16 - sw - 24, row, QStringLiteral("MIN"), 16);
+                  caption(p, C + 16 + sw + 24, row, QStringLiteral("MAX"), 16);
+                  p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
+                  p.drawLine(QPointF(48, 306), QPointF(DIAL - 48, 306));
+                  p.setPen(Qt::NoPen);
+                  p.setBrush(QColor(0xD8, 0xDE, 0xE4));
+                  p.drawRoundedRect(plate, 8, 8);
+                  caption(p, plate.center().x(), plate.top() - 12, QStringLiteral("OFFSET"), 15);
+              }),
         C, C));
     digital.push_back(k.digits("digi1", BASIC, bx, by, big));
     digital.push_back(k.digits("digimin1", BASIC, C - 8 - sw, minY, small));
@@ -242,47 +248,59 @@ void buildDepth(Kit& k) {
         };
     };
     std::vector<Node> hull;
-    hull.push_back(Kit::image("instance17", k.pic(DEPTH, "depth_sea", rw, rh, 0, 0, [=](QPainter& p) {
-        p.setPen(QPen(ink::CYAN, 3));
-        p.drawLine(QPointF(0, 30), QPointF(rw, 30));
-        QPainterPath bottom;
-        bottom.moveTo(0, rh - 10);
-        bottom.cubicTo(rw * 0.3, rh - 20, rw * 0.6, rh, rw, rh - 14);
-        bottom.lineTo(rw, rh);
-        bottom.lineTo(0, rh);
-        bottom.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x6B, 0x55, 0x3A));
-        p.drawPath(bottom);
-    }), 0, 0));
-    hull.push_back(Kit::image("instance13", k.pic(DEPTH, "depth_hull", 150, 86, 0, 0, [](QPainter& p) {
-        QPainterPath h;
-        h.moveTo(0, 10);
-        h.lineTo(150, 10);
-        h.cubicTo(140, 34, 120, 42, 90, 44);
-        h.lineTo(60, 44);
-        h.cubicTo(30, 42, 8, 32, 0, 10);
-        p.setPen(QPen(ink::WHITE, 2.5));
-        p.setBrush(QColor(0x3A, 0x48, 0x57));
-        p.drawPath(h);
-        QPolygonF keel;
-        keel << QPointF(68, 44) << QPointF(86, 44) << QPointF(82, 84) << QPointF(72, 84);
-        p.drawPolygon(keel);
-        p.setBrush(ink::AMBER);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(40, 38), 5, 5);
-    }), 20, 10));
-    hull.push_back(Kit::image("nyil_dbt", k.pic(DEPTH, "arrow_dbt", 16, 88, 8, 0, arrow(88)), 60, 52, false));
-    hull.push_back(Kit::image("nyil_dbk", k.pic(DEPTH, "arrow_dbk", 16, 50, 8, 0, arrow(50)), 97, 94, false));
-    hull.push_back(Kit::image("nyil_dbs", k.pic(DEPTH, "arrow_dbs", 16, 110, 8, 0, arrow(110)), 150, 32, false));
+    hull.push_back(Kit::image("instance17",
+                              k.pic(DEPTH, "depth_sea", rw, rh, 0, 0,
+                                    [=](QPainter& p) {
+                                        p.setPen(QPen(ink::CYAN, 3));
+                                        p.drawLine(QPointF(0, 30), QPointF(rw, 30));
+                                        QPainterPath bottom;
+                                        bottom.moveTo(0, rh - 10);
+                                        bottom.cubicTo(rw * 0.3, rh - 20, rw * 0.6, rh, rw,
+                                                       rh - 14);
+                                        bottom.lineTo(rw, rh);
+                                        bottom.lineTo(0, rh);
+                                        bottom.closeSubpath();
+                                        p.setPen(Qt::NoPen);
+                                        p.setBrush(QColor(0x6B, 0x55, 0x3A));
+                                        p.drawPath(bottom);
+                                    }),
+                              0, 0));
+    hull.push_back(Kit::image("instance13",
+                              k.pic(DEPTH, "depth_hull", 150, 86, 0, 0,
+                                    [](QPainter& p) {
+                                        QPainterPath h;
+                                        h.moveTo(0, 10);
+                                        h.lineTo(150, 10);
+                                        h.cubicTo(140, 34, 120, 42, 90, 44);
+                                        h.lineTo(60, 44);
+                                        h.cubicTo(30, 42, 8, 32, 0, 10);
+                                        p.setPen(QPen(ink::WHITE, 2.5));
+                                        p.setBrush(QColor(0x3A, 0x48, 0x57));
+                                        p.drawPath(h);
+                                        QPolygonF keel;
+                                        keel << QPointF(68, 44) << QPointF(86, 44)
+                                             << QPointF(82, 84) << QPointF(72, 84);
+                                        p.drawPolygon(keel);
+                                        p.setBrush(ink::AMBER);
+                                        p.setPen(Qt::NoPen);
+                                        p.drawEllipse(QPointF(40, 38), 5, 5);
+                                    }),
+                              20, 10));
+    hull.push_back(
+        Kit::image("nyil_dbt", k.pic(DEPTH, "arrow_dbt", 16, 88, 8, 0, arrow(88)), 60, 52, false));
+    hull.push_back(
+        Kit::image("nyil_dbk", k.pic(DEPTH, "arrow_dbk", 16, 50, 8, 0, arrow(50)), 97, 94, false));
+    hull.push_back(Kit::image("nyil_dbs", k.pic(DEPTH, "arrow_dbs", 16, 110, 8, 0, arrow(110)), 150,
+                              32, false));
     digital.push_back(Kit::container("rajz", 96, 318, rw, rh, std::move(hull)));
     DigitSpec off = offset;
     off.color = 0x000000;
     digital.push_back(k.digits("offset", BASIC, plate.left() + 6, plate.top() + 2, off));
-    digital.push_back(Kit::text("offset_unit", plate.right() - 40, plate.top() + 8, 36, 30, 12,
-                                0x161E27, "m"));
+    digital.push_back(
+        Kit::text("offset_unit", plate.right() - 40, plate.top() + 8, 36, 30, 12, 0x161E27, "m"));
     digital.push_back(Kit::text("unit", bx + bw + 2, by + 40, 62, 70, 18, WHITE_TEXT, "m"));
-    digital.push_back(Kit::text("label", 112, 62, 300, 28, 21, GREY_TEXT, "Depth Below Transducer"));
+    digital.push_back(
+        Kit::text("label", 112, 62, 300, 28, 21, GREY_TEXT, "Depth Below Transducer"));
 
     Atlas at;
     at.name = "depth";
@@ -295,20 +313,23 @@ void buildPerformance(Kit& k) {
     // Perf1: boat speed needle over the target-speed arc, percentage in the centre.
     std::vector<Node> analog;
     analog.push_back(Kit::image("instance2", dialBody(k, PERF), C, C));
-    Node needle = Kit::container("mutato1", C, C, DIAL, DIAL,
-                                 {Kit::image("instance8", needleDown(k, PERF, ink::AMBER), C, C)}, C, C);
+    Node needle =
+        Kit::container("mutato1", C, C, DIAL, DIAL,
+                       {Kit::image("instance8", needleDown(k, PERF, ink::AMBER), C, C)}, C, C);
     analog.push_back(Kit::image("min1", markerDown(k, BASIC, ink::AMBER), C, C));
     analog.push_back(Kit::image("max1", markerDown(k, BASIC, ink::AMBER), C, C));
     analog.push_back(Kit::image("min2", markerDown(k, PERF, ink::CYAN), C, C));
     analog.push_back(Kit::image("max2", markerDown(k, PERF, ink::CYAN), C, C));
     // Empty outside 210..150 degrees (12 o'clock reference), square, centred on the dial.
-    analog.push_back(Kit::image(
-        "masked_mc", k.pic(PERF, "target_arc", FRAME, FRAME, FRAME / 2, FRAME / 2, [](QPainter& p) {
-            QColor c = ink::CYAN;
-            c.setAlpha(235);
-            arcBand(p, QPointF(FRAME / 2, FRAME / 2), 196, 218, 210, 510, c);
-        }),
-        C, C));
+    analog.push_back(Kit::image("masked_mc",
+                                k.pic(PERF, "target_arc", FRAME, FRAME, FRAME / 2, FRAME / 2,
+                                      [](QPainter& p) {
+                                          QColor c = ink::CYAN;
+                                          c.setAlpha(235);
+                                          arcBand(p, QPointF(FRAME / 2, FRAME / 2), 196, 218, 210,
+                                                  510, c);
+                                      }),
+                                C, C));
     for (size_t i = 0; i < SPEED_UNITS.size(); ++i) {
         ScaleFace s = scales::speed(SPEED_UNITS[i].id, FRAME / 2, 220);
         s.id = QStringLiteral("perf1.") + SPEED_UNITS[i].id;
@@ -317,10 +338,11 @@ void buildPerformance(Kit& k) {
     }
     analog.push_back(std::move(needle));
     analog.push_back(Kit::image("instance13", hub(k, BASIC, HUB_R), C, C));
-    analog.push_back(Kit::image(
-        "instance15", captions(k, PERF, "hub_perf1", 2 * HUB_R, 2 * HUB_R,
-                               {{"PERFORMANCE", 0, -56, 15, ink::GREY}, {"%", 62, 2, 26, ink::WHITE}}),
-        C, C));
+    analog.push_back(
+        Kit::image("instance15",
+                   captions(k, PERF, "hub_perf1", 2 * HUB_R, 2 * HUB_R,
+                            {{"PERFORMANCE", 0, -56, 15, ink::GREY}, {"%", 62, 2, 26, ink::WHITE}}),
+                   C, C));
     analog.push_back(Kit::text("speed_type", C - 50, C + 40, 100, 28, 20, GREY_TEXT, "(STW)"));
     DigitSpec pct;
     pct.size = 62;
@@ -331,8 +353,9 @@ void buildPerformance(Kit& k) {
     const TwoValueLayout l = twoValues(k);
     std::vector<Node> digital;
     digital.push_back(Kit::image(
-        "instance16", twoValueFace(k, PERF, "digital_perf1", "BOAT SPEED", ink::AMBER, "TARGET", ink::CYAN),
-        C, C));
+        "instance16",
+        twoValueFace(k, PERF, "digital_perf1", "BOAT SPEED", ink::AMBER, "TARGET", ink::CYAN), C,
+        C));
     for (size_t i = 0; i < SPEED_UNITS.size(); ++i)
         digital.push_back(Kit::image(QStringLiteral("unit_") + SPEED_UNITS[i].id,
                                      unitPicture(k, SPEED, SPEED_UNITS[i].name), C, C + 2, i == 0));
@@ -348,35 +371,43 @@ void buildPerformance(Kit& k) {
 
     // Perf3: beat and run angles and VMGs from the polar.
     DigitSpec angle;
-    angle.size = 84;
+    angle.size = 72;
     DigitSpec vmg;
     vmg.intChars = 2;
-    vmg.size = 84;
+    vmg.size = 72;
     vmg.a = QStringLiteral("--");
     const double aw = k.digitsWidth(angle), vw = k.digitsWidth(vmg), dh = k.digitsHeight(angle);
-    const double ax = 28, vx = DIAL - 28 - vw;
-    const double y1 = 86, y2 = 342;
+    const double ax = 22, vx = DIAL - 22 - vw;
+    const double y1 = 106, y2 = 362;
     std::vector<Node> board;
-    board.push_back(Kit::image("instance2", k.pic(PERF, "perf3_panel", DIAL, DIAL, 0, 0, [](QPainter& p) {
-        panel(p, QRectF(0, 0, DIAL, DIAL), 22, QColor(0x15, 0x1D, 0x26), QColor(0x0B, 0x10, 0x16));
-    }), 0, 0));
-    board.push_back(Kit::image("instance5", k.pic(PERF, "perf3_labels", DIAL, DIAL, 0, 0, [=](QPainter& p) {
-        for (int half = 0; half < 2; ++half) {
-            const double top = half * 256.0;
-            boxText(p, QRectF(24, top + 18, 200, 34), Qt::AlignLeft | Qt::AlignVCenter,
-                    half == 0 ? QStringLiteral("BEAT") : QStringLiteral("RUN"), boldFont(28),
-                    half == 0 ? ink::STBD : ink::AMBER);
-            caption(p, ax + aw / 2, top + 70, QStringLiteral("ANGLE"), 17);
-            caption(p, vx + vw / 2, top + 70, QStringLiteral("VMG"), 17);
-            p.setPen(QPen(ink::WHITE, 9));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QPointF(ax + aw + 12, top + 104), 10, 10);
-        }
-        p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
-        p.drawLine(QPointF(20, 256), QPointF(DIAL - 20, 256));
-    }), 0, 0));
-    board.push_back(Kit::text("speed_type_up", 124, 22, 90, 28, 20, GREY_TEXT, "(STW)"));
-    board.push_back(Kit::text("speed_type_down", 124, 278, 90, 28, 20, GREY_TEXT, "(STW)"));
+    board.push_back(Kit::image("instance2",
+                               k.pic(PERF, "perf3_panel", DIAL, DIAL, 0, 0,
+                                     [](QPainter& p) {
+                                         panel(p, QRectF(0, 0, DIAL, DIAL), 22,
+                                               QColor(0x15, 0x1D, 0x26), QColor(0x0B, 0x10, 0x16));
+                                     }),
+                               0, 0));
+    board.push_back(Kit::image(
+        "instance5",
+        k.pic(PERF, "perf3_labels", DIAL, DIAL, 0, 0,
+              [=](QPainter& p) {
+                  for (int half = 0; half < 2; ++half) {
+                      const double top = half * 256.0;
+                      boxText(p, QRectF(24, top + 22, 200, 34), Qt::AlignLeft | Qt::AlignVCenter,
+                              half == 0 ? QStringLiteral("BEAT") : QStringLiteral("RUN"),
+                              boldFont(28), half == 0 ? ink::STBD : ink::AMBER);
+                      caption(p, ax + aw / 2, top + 94, QStringLiteral("ANGLE"), 17);
+                      caption(p, vx + vw / 2, top + 94, QStringLiteral("VMG"), 17);
+                      p.setPen(QPen(ink::WHITE, 7));
+                      p.setBrush(Qt::NoBrush);
+                      p.drawEllipse(QPointF(ax + aw + 14, top + 132), 8, 8);
+                  }
+                  p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
+                  p.drawLine(QPointF(20, 256), QPointF(DIAL - 20, 256));
+              }),
+        0, 0));
+    board.push_back(Kit::text("speed_type_up", 124, 26, 90, 28, 20, GREY_TEXT, "(STW)"));
+    board.push_back(Kit::text("speed_type_down", 124, 282, 90, 28, 20, GREY_TEXT, "(STW)"));
     board.push_back(k.digits("digi1", BASIC, ax, y1, angle));
     board.push_back(k.digits("digi2", BASIC, vx, y1, vmg));
     board.push_back(k.digits("digi3", BASIC, ax, y2, angle));

@@ -94,8 +94,8 @@ Node Kit::image(const QString& name, const PicturePtr& p, double x, double y, bo
     return scaled(name, p, x, y, p->w, p->h, visible);
 }
 
-Node Kit::scaled(const QString& name, const PicturePtr& p, double x, double y, double ow,
-                 double oh, bool visible) {
+Node Kit::scaled(const QString& name, const PicturePtr& p, double x, double y, double ow, double oh,
+                 bool visible) {
     Node n;
     n.name = name;
     n.picture = p;
@@ -152,8 +152,12 @@ Node Kit::animation(const QString& name, std::vector<Node> frames) {
     return n;
 }
 
-double Kit::digitsWidth(const DigitSpec& s) const { return boxes(digits_, s).w; }
-double Kit::digitsHeight(const DigitSpec& s) const { return boxes(digits_, s).h; }
+double Kit::digitsWidth(const DigitSpec& s) const {
+    return boxes(digits_, s).w;
+}
+double Kit::digitsHeight(const DigitSpec& s) const {
+    return boxes(digits_, s).h;
+}
 double Kit::pointX(const DigitSpec& s) const {
     const DigitBoxes b = boxes(digits_, s);
     return b.pad + b.wa + b.gap / 2;
@@ -167,35 +171,38 @@ Node Kit::digits(const QString& name, const QString& sheet, double x, double y,
     std::vector<Node> kids;
     if (s.well) {
         const int ww = static_cast<int>(b.w);
-        const int wh = static_cast<int>(std::ceil((digits_.inkBottom - digits_.inkTop) * e + 2 * b.pad));
+        const int wh =
+            static_cast<int>(std::ceil((digits_.inkBottom - digits_.inkTop) * e + 2 * b.pad));
         const double radius = std::max(3.0, b.pad * 0.9);
-        PicturePtr well = pic(sheet, QStringLiteral("well_%1x%2").arg(ww).arg(wh), ww, wh, 0, 0,
-                              [ww, wh, radius](QPainter& p) {
-                                  p.setPen(Qt::NoPen);
-                                  p.setBrush(QColor(255, 255, 255, 22));
-                                  p.drawRoundedRect(QRectF(0, 0, ww, wh), radius, radius);
-                                  p.setBrush(QColor(255, 255, 255, 14));
-                                  p.drawRoundedRect(QRectF(1.5, 1.5, ww - 3, wh / 2.0), radius,
-                                                    radius);
-                              });
-        kids.push_back(image(QStringLiteral("well"), well, 0, std::round(digits_.inkTop * e - b.pad)));
+        PicturePtr well =
+            pic(sheet, QStringLiteral("well_%1x%2").arg(ww).arg(wh), ww, wh, 0, 0,
+                [ww, wh, radius](QPainter& p) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(QColor(255, 255, 255, 22));
+                    p.drawRoundedRect(QRectF(0, 0, ww, wh), radius, radius);
+                    p.setBrush(QColor(255, 255, 255, 14));
+                    p.drawRoundedRect(QRectF(1.5, 1.5, ww - 3, wh / 2.0), radius, radius);
+                });
+        kids.push_back(
+            image(QStringLiteral("well"), well, 0, std::round(digits_.inkTop * e - b.pad)));
     }
     if (s.fracChars > 0 && s.point) {
         const int d = std::max(4, static_cast<int>(std::lround(0.15 * e)));
-        PicturePtr dot = pic(sheet, QStringLiteral("point_%1").arg(d), d + 2, d + 2, 0, 0,
-                             [d](QPainter& p) {
-                                 p.setPen(Qt::NoPen);
-                                 p.setBrush(QColor(255, 255, 255));
-                                 p.drawRect(QRectF(1, 1, d, d));
-                             });
-        kids.push_back(image(QStringLiteral("point"), dot, std::round(b.pad + b.wa + b.gap / 2 - d / 2.0 - 1),
+        PicturePtr dot =
+            pic(sheet, QStringLiteral("point_%1").arg(d), d + 2, d + 2, 0, 0, [d](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(255, 255, 255));
+                p.drawRect(QRectF(1, 1, d, d));
+            });
+        kids.push_back(image(QStringLiteral("point"), dot,
+                             std::round(b.pad + b.wa + b.gap / 2 - d / 2.0 - 1),
                              std::round(digits_.baseline * e - d - 1)));
     }
     kids.push_back(text(QStringLiteral("digi_a"), b.pad, 0, b.wa, b.h, atlasSize, s.color, s.a,
                         DIGIT_FACE, false));
     if (s.fracChars > 0)
-        kids.push_back(text(QStringLiteral("digi_b"), b.pad + b.wa + b.gap, 0, b.wb, b.h,
-                            atlasSize, s.color, s.b, DIGIT_FACE, false));
+        kids.push_back(text(QStringLiteral("digi_b"), b.pad + b.wa + b.gap, 0, b.wb, b.h, atlasSize,
+                            s.color, s.b, DIGIT_FACE, false));
     return container(name, x, y, b.w, b.h, std::move(kids));
 }
 

@@ -30,14 +30,14 @@ struct DigitMetrics {
 
 struct DigitSpec {
     int intChars = 3;
-    int fracChars = 1;       // 0: the component has no `digi_b`
-    double size = 60;        // font size the digits show at (after the instrument's scale)
-    double fontScale = 1;    // what the instrument multiplies the atlas size by
+    int fracChars = 1;     // 0: the component has no `digi_b`
+    double size = 60;      // font size the digits show at (after the instrument's scale)
+    double fontScale = 1;  // what the instrument multiplies the atlas size by
     quint32 color = 0xF4F6F8;
     QString a = QStringLiteral("---");
     QString b = QStringLiteral("-");
-    bool well = true;        // the faint field behind the digits
-    bool point = true;       // the decimal point between the fields
+    bool well = true;   // the faint field behind the digits
+    bool point = true;  // the decimal point between the fields
 };
 
 class Kit {

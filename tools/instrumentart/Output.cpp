@@ -70,12 +70,11 @@ void writeNode(QTextStream& out, const Node& n, int depth) {
     const bool pixels = static_cast<bool>(n.picture);
     out << indent << "<SubTexture name=\"" << esc(n.name) << "\" x=\""
         << (pixels ? num(n.picture->at.x()) : QStringLiteral("-1")) << "\" y=\""
-        << (pixels ? num(n.picture->at.y()) : QStringLiteral("-1")) << "\" width=\""
-        << num(n.width) << "\" height=\"" << num(n.height) << "\" pivotX=\"" << num(n.pivotX)
-        << "\" pivotY=\"" << num(n.pivotY) << "\" originX=\"" << num(n.originX)
-        << "\" originY=\"" << num(n.originY) << "\" originWidth=\"" << num(n.originWidth)
-        << "\" originHeight=\"" << num(n.originHeight) << "\" visible=\""
-        << (n.visible ? "true" : "false") << '"';
+        << (pixels ? num(n.picture->at.y()) : QStringLiteral("-1")) << "\" width=\"" << num(n.width)
+        << "\" height=\"" << num(n.height) << "\" pivotX=\"" << num(n.pivotX) << "\" pivotY=\""
+        << num(n.pivotY) << "\" originX=\"" << num(n.originX) << "\" originY=\"" << num(n.originY)
+        << "\" originWidth=\"" << num(n.originWidth) << "\" originHeight=\"" << num(n.originHeight)
+        << "\" visible=\"" << (n.visible ? "true" : "false") << '"';
     if (n.children.empty()) {
         out << "/>\n";
         return;
@@ -108,9 +107,8 @@ std::map<QString, QSize> packSheets(ArtSet& set) {
         for (int w : {512, 1024, 2048, 4096}) {
             if (w < widest + 2 * PAD) continue;
             Packing k = shelves(order, w);
-            if (best.width == 0 ||
-                static_cast<long long>(k.width) * k.height <
-                    static_cast<long long>(best.width) * best.height)
+            if (best.width == 0 || static_cast<long long>(k.width) * k.height <
+                                       static_cast<long long>(best.width) * best.height)
                 best = k;
         }
         for (size_t i = 0; i < order.size(); ++i) order[i]->at = best.at[i];

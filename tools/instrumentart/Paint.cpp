@@ -22,7 +22,9 @@ QFont sized(QFont f, double px) {
 
 }  // namespace
 
-QFont boldFont(double px) { return sized(FontRegistry::font(QStringLiteral("Amble"), true, 12), px); }
+QFont boldFont(double px) {
+    return sized(FontRegistry::font(QStringLiteral("Amble"), true, 12), px);
+}
 
 QFont regularFont(double px) {
     return sized(FontRegistry::font(QStringLiteral("Amble"), false, 12), px);
@@ -96,18 +98,26 @@ void panel(QPainter& p, const QRectF& r, double radius, const QColor& top, const
 }
 
 void drawScale(QPainter& p, const ScaleFace& s, double majorLength, double minorLength,
-               double labelRadius, double labelPx, const QColor& color) {
+               double labelGap, double labelPx, const QColor& color) {
     const QPointF c(s.centreX, s.centreY);
     const QFont font = boldFont(labelPx);
+    const QFontMetricsF fm(font);
     p.save();
     for (const Tick& t : s.ticks) {
         QColor col = color;
         col.setAlphaF(col.alphaF() * t.alpha);
         const double len = t.major ? majorLength : minorLength;
-        const double w = t.major ? std::max(3.0, majorLength / 6.5) : std::max(1.6, minorLength / 6);
+        const double w =
+            t.major ? std::max(3.0, majorLength / 6.5) : std::max(1.6, minorLength / 6);
         p.setPen(QPen(col, w, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(polar(c, s.tickOuter, t.direction), polar(c, s.tickOuter - len, t.direction));
-        if (!t.label.isEmpty()) centredText(p, polar(c, labelRadius, t.direction), t.label, font, col);
+        if (t.label.isEmpty()) continue;
+        // Upright numbers keep the same clearance from the ticks all round the dial.
+        const double a = t.direction * M_PI / 180;
+        const double reach = std::fabs(std::sin(a)) * fm.horizontalAdvance(t.label) / 2 +
+                             std::fabs(std::cos(a)) * fm.capHeight() / 2;
+        const double r = s.tickOuter - majorLength - labelGap - reach;
+        centredText(p, polar(c, r, t.direction), t.label, font, col);
     }
     p.restore();
 }
@@ -130,8 +140,8 @@ void arcBand(QPainter& p, QPointF c, double rInner, double rOuter, double from, 
     p.restore();
 }
 
-void needle(QPainter& p, QPointF hub, double length, double tail, double width,
-            const QColor& color, bool pointingDown) {
+void needle(QPainter& p, QPointF hub, double length, double tail, double width, const QColor& color,
+            bool pointingDown) {
     p.save();
     p.translate(hub);
     if (pointingDown) p.rotate(180);

@@ -34,7 +34,9 @@ inline const QColor LIGHT_FACE_EDGE(0xC8, 0xD0, 0xD7);
 inline const QColor INK_DARK(0x16, 0x1E, 0x27);
 }  // namespace ink
 
-inline quint32 rgb(const QColor& c) { return static_cast<quint32>(c.rgb() & 0xFFFFFF); }
+inline quint32 rgb(const QColor& c) {
+    return static_cast<quint32>(c.rgb() & 0xFFFFFF);
+}
 
 // Text faces drawn into the pictures (the app's B612 cuts).
 QFont boldFont(double px);
@@ -58,16 +60,16 @@ void roundBody(QPainter& p, QPointF c, double r);
 // A rounded rectangle panel with a thin light rim.
 void panel(QPainter& p, const QRectF& r, double radius, const QColor& top, const QColor& bottom);
 
-// The ticks and numbers of one scale, upright numbers at `labelRadius`.
+// The ticks and numbers of one scale; upright numbers `labelGap` inside the major ticks.
 void drawScale(QPainter& p, const ScaleFace& s, double majorLength, double minorLength,
-               double labelRadius, double labelPx, const QColor& color = ink::WHITE);
+               double labelGap, double labelPx, const QColor& color = ink::WHITE);
 // An arc band between two directions (clockwise from 12 o'clock).
 void arcBand(QPainter& p, QPointF c, double rInner, double rOuter, double from, double to,
              const QColor& color);
 
 // A tapered needle pointing up from the hub point (0, 0): tip at -length, tail at +tail.
-void needle(QPainter& p, QPointF hub, double length, double tail, double width,
-            const QColor& color, bool pointingDown = false);
+void needle(QPainter& p, QPointF hub, double length, double tail, double width, const QColor& color,
+            bool pointingDown = false);
 // A triangular rim marker at the box's top (pointing down into the dial) or bottom.
 void rimMarker(QPainter& p, const QRectF& box, const QColor& fill, bool tipDown);
 

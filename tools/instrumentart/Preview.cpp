@@ -42,9 +42,9 @@ class Assembler {
         s.nodes[path] = &n;
         DisplayObjectPtr out;
         if (n.kind == Node::Kind::TextField) {
-            auto tf = std::make_shared<TextField>(static_cast<float>(n.width), static_cast<float>(n.height),
-                                                  n.defaultText, n.font, static_cast<float>(n.size),
-                                                  n.color, n.bold);
+            auto tf = std::make_shared<TextField>(
+                static_cast<float>(n.width), static_cast<float>(n.height), n.defaultText, n.font,
+                static_cast<float>(n.size), n.color, n.bold);
             tf->setPosition(n.x, n.y);
             if (n.font == DIGIT_FACE) tf->setHAlign(HAlign::Right);
             tf->setAutoScale(n.font != DIGIT_FACE);
@@ -59,10 +59,9 @@ class Assembler {
             out = sp;
         } else if (n.picture) {
             auto img = std::make_shared<Image>(Texture::fromTexture(
-                tex_.at(n.picture->sheet), Rect{static_cast<float>(n.picture->at.x()),
-                                                static_cast<float>(n.picture->at.y()),
-                                                static_cast<float>(n.picture->w),
-                                                static_cast<float>(n.picture->h)}));
+                tex_.at(n.picture->sheet),
+                Rect{static_cast<float>(n.picture->at.x()), static_cast<float>(n.picture->at.y()),
+                     static_cast<float>(n.picture->w), static_cast<float>(n.picture->h)}));
             out = img;
         } else {
             auto sp = std::make_shared<Sprite>();
@@ -147,8 +146,10 @@ void instrumentTints(const QString& atlas, Sample& m, const Scene& s) {
         const QString leaf = p.section('.', -1);
         const bool minmax = leaf.startsWith("digimin") || leaf.startsWith("digimax");
         const bool black = atlas == "digital_a" || atlas == "digital_c";
-        if (black && (leaf == "digi1" || minmax)) m.tint[p] = 0x000000;
-        else if (minmax && atlas != "digital_b" && atlas != "digital_e") m.tint[p] = 0xFFEEA3;
+        if (black && (leaf == "digi1" || minmax))
+            m.tint[p] = 0x000000;
+        else if (minmax && atlas != "digital_b" && atlas != "digital_e")
+            m.tint[p] = 0xFFEEA3;
         if (leaf == "offset") m.tint[p] = 0x000000;
     }
 }
@@ -161,7 +162,9 @@ Sample rest(const QString& title) {
     return s;
 }
 
-double speedRot(double v) { return 30 + v * 15; }
+double speedRot(double v) {
+    return 30 + v * 15;
+}
 
 Samples samplesFor(const QString& atlas) {
     Samples v;
@@ -172,14 +175,18 @@ Samples samplesFor(const QString& atlas) {
     if (atlas == "app_wind" || atlas == "true_wind") {
         Sample a;
         a.title = "analog, AWA 35 / TWA 48, 12.4 kts";
-        a.rotate = {{"analog.mutato", 35}, {"analog.mutato1", 48}, {"analog.min", -20}, {"analog.max", 60}};
+        a.rotate = {
+            {"analog.mutato", 35}, {"analog.mutato1", 48}, {"analog.min", -20}, {"analog.max", 60}};
         a.text = {{"analog.digi.digi_a", "12"}, {"analog.digi.digi_b", "4"}};
         both("analog", a);
         Sample z;
         z.title = "analog zoomed (frame 14), AWA 35";
         z.frame = {{"analog.anim", 14}};
         z.rotate = {{"analog.mutato", 75}, {"analog.mutato1", 114}};
-        z.show = {{"analog.ico_zoomin", false}, {"analog.ico_zoomout", true}, {"analog.min", false}, {"analog.max", false}};
+        z.show = {{"analog.ico_zoomin", false},
+                  {"analog.ico_zoomout", true},
+                  {"analog.min", false},
+                  {"analog.max", false}};
         z.text = {{"analog.digi.digi_a", "12"}, {"analog.digi.digi_b", "4"}};
         v.push_back({"analog", z});
         Sample m;
@@ -188,12 +195,13 @@ Samples samplesFor(const QString& atlas) {
         v.push_back({"analog", m});
         Sample d;
         d.title = "digital, sample";
-        d.text = {{"digital.digi1.digi_a", "35"}, {"digital.digi1.digi_b", "2"}, {"digital.sidelabel", "STBD"},
-                  {"digital.digi2.digi_a", "12"}, {"digital.digi2.digi_b", "4"},
-                  {"digital.digimin1.digi_a", "330"}, {"digital.digimin1.digi_b", "0"},
-                  {"digital.digimax1.digi_a", "30"}, {"digital.digimax1.digi_b", "5"},
-                  {"digital.digimin2.digi_a", "8"}, {"digital.digimin2.digi_b", "1"},
-                  {"digital.digimax2.digi_a", "16"}, {"digital.digimax2.digi_b", "9"}};
+        d.text = {{"digital.digi1.digi_a", "35"},   {"digital.digi1.digi_b", "2"},
+                  {"digital.sidelabel", "STBD"},    {"digital.digi2.digi_a", "12"},
+                  {"digital.digi2.digi_b", "4"},    {"digital.digimin1.digi_a", "330"},
+                  {"digital.digimin1.digi_b", "0"}, {"digital.digimax1.digi_a", "30"},
+                  {"digital.digimax1.digi_b", "5"}, {"digital.digimin2.digi_a", "8"},
+                  {"digital.digimin2.digi_b", "1"}, {"digital.digimax2.digi_a", "16"},
+                  {"digital.digimax2.digi_b", "9"}};
         both("digital", d);
     } else if (atlas == "ground_wind") {
         Sample a;
@@ -203,7 +211,10 @@ Samples samplesFor(const QString& atlas) {
         both("analog", a);
         Sample d;
         d.title = "digital";
-        d.text = {{"digital.digi1.digi_a", "225"}, {"digital.digi1.digi_b", "0"}, {"digital.digi2.digi_a", "14"}, {"digital.digi2.digi_b", "2"}};
+        d.text = {{"digital.digi1.digi_a", "225"},
+                  {"digital.digi1.digi_b", "0"},
+                  {"digital.digi2.digi_a", "14"},
+                  {"digital.digi2.digi_b", "2"}};
         both("digital", d);
     } else if (atlas == "compass" || atlas == "heading") {
         Sample a;
@@ -216,7 +227,10 @@ Samples samplesFor(const QString& atlas) {
         both("analog", a);
         Sample d;
         d.title = "digital";
-        d.text = {{"digital.digi1.digi_a", "135"}, {"digital.digi1.digi_b", "2"}, {"digital.digi2.digi_a", "150"}, {"digital.digi2.digi_b", "7"}};
+        d.text = {{"digital.digi1.digi_a", "135"},
+                  {"digital.digi1.digi_b", "2"},
+                  {"digital.digi2.digi_a", "150"},
+                  {"digital.digi2.digi_b", "7"}};
         both("digital", d);
     } else if (atlas == "speed" || atlas == "vmg" || atlas == "temperature") {
         Sample a;
@@ -226,35 +240,52 @@ Samples samplesFor(const QString& atlas) {
         const double r2 = temp ? 45 + (12 + 20) * 4.5 : speedRot(7.1);
         const QString n1 = temp ? "analog.mutato1" : "analog.mutato2";
         const QString n2 = temp ? "analog.mutato2" : "analog.mutato1";
-        a.rotate = {{n1, r1}, {n2, r2}, {"analog.min1", r1 - 40}, {"analog.max1", r1 + 30},
-                    {"analog.min2", r2 - 20}, {"analog.max2", r2 + 25}};
-        a.text = {{"analog.digi1.digi_a", temp ? "18" : "6"}, {"analog.digi1.digi_b", "5"},
-                  {"analog.digi2.digi_a", temp ? "12" : "7"}, {"analog.digi2.digi_b", "1"}};
+        a.rotate = {{n1, r1},
+                    {n2, r2},
+                    {"analog.min1", r1 - 40},
+                    {"analog.max1", r1 + 30},
+                    {"analog.min2", r2 - 20},
+                    {"analog.max2", r2 + 25}};
+        a.text = {{"analog.digi1.digi_a", temp ? "18" : "6"},
+                  {"analog.digi1.digi_b", "5"},
+                  {"analog.digi2.digi_a", temp ? "12" : "7"},
+                  {"analog.digi2.digi_b", "1"}};
         both("analog", a);
         Sample d;
         d.title = "digital";
-        d.text = {{"digital.digi1.digi_a", "6"}, {"digital.digi1.digi_b", "4"}, {"digital.digi2.digi_a", "7"}, {"digital.digi2.digi_b", "1"},
-                  {"digital.digimin1.digi_a", "3"}, {"digital.digimin1.digi_b", "2"}, {"digital.digimax1.digi_a", "8"}, {"digital.digimax1.digi_b", "8"}};
+        d.text = {{"digital.digi1.digi_a", "6"},    {"digital.digi1.digi_b", "4"},
+                  {"digital.digi2.digi_a", "7"},    {"digital.digi2.digi_b", "1"},
+                  {"digital.digimin1.digi_a", "3"}, {"digital.digimin1.digi_b", "2"},
+                  {"digital.digimax1.digi_a", "8"}, {"digital.digimax1.digi_b", "8"}};
         both("digital", d);
     } else if (atlas == "depth") {
         Sample a;
         a.title = "analog, 12.7 m, min 8 / max 30";
         const double r = 22.5 + scales::depthAngle("m", 12.7);
-        a.rotate = {{"analog.mutato", r}, {"analog.min", 22.5 + scales::depthAngle("m", 8) - 180},
+        a.rotate = {{"analog.mutato", r},
+                    {"analog.min", 22.5 + scales::depthAngle("m", 8) - 180},
                     {"analog.max", 22.5 + scales::depthAngle("m", 30) - 180}};
-        a.text = {{"analog.digi.digi_a", "12"}, {"analog.digi.digi_b", "7"}, {"analog.label", "Depth Below Keel"}};
+        a.text = {{"analog.digi.digi_a", "12"},
+                  {"analog.digi.digi_b", "7"},
+                  {"analog.label", "Depth Below Keel"}};
         both("analog", a);
         Sample d;
         d.title = "digital, keel offset";
-        d.text = {{"digital.digi1.digi_a", "12"}, {"digital.digi1.digi_b", "7"}, {"digital.label", "Depth Below Keel"},
-                  {"digital.offset.digi_a", "-0"}, {"digital.offset.digi_b", "5"}};
+        d.text = {{"digital.digi1.digi_a", "12"},
+                  {"digital.digi1.digi_b", "7"},
+                  {"digital.label", "Depth Below Keel"},
+                  {"digital.offset.digi_a", "-0"},
+                  {"digital.offset.digi_b", "5"}};
         d.show = {{"digital.rajz.nyil_dbk", true}};
         both("digital", d);
     } else if (atlas == "perf1") {
         Sample a;
         a.title = "analog, 6.4 kts of 7.2 target, 89 %";
-        a.rotate = {{"analog.mutato1", speedRot(6.4)}, {"analog.min1", speedRot(4)}, {"analog.max1", speedRot(7.5)},
-                    {"analog.min2", speedRot(6.8)}, {"analog.max2", speedRot(7.6)}};
+        a.rotate = {{"analog.mutato1", speedRot(6.4)},
+                    {"analog.min1", speedRot(4)},
+                    {"analog.max1", speedRot(7.5)},
+                    {"analog.min2", speedRot(6.8)},
+                    {"analog.max2", speedRot(7.6)}};
         a.text = {{"analog.digi1.digi_a", "89"}};
         a.extra = [](Scene& s) {
             // The target arc as the pie mask reveals it: 210 degrees to 210 + 7.2 x 15.
@@ -271,24 +302,35 @@ Samples samplesFor(const QString& atlas) {
         both("analog", a);
         Sample d;
         d.title = "digital";
-        d.text = {{"digital.digi1.digi_a", "6"}, {"digital.digi1.digi_b", "4"}, {"digital.digi2.digi_a", "7"}, {"digital.digi2.digi_b", "2"}};
+        d.text = {{"digital.digi1.digi_a", "6"},
+                  {"digital.digi1.digi_b", "4"},
+                  {"digital.digi2.digi_a", "7"},
+                  {"digital.digi2.digi_b", "2"}};
         both("digital", d);
     } else if (atlas == "perf3") {
         Sample d;
         d.title = "beat 42 / 5.4, run 152 / 6.1";
-        d.text = {{"digital.digi1.digi_a", "042"}, {"digital.digi1.digi_b", "0"}, {"digital.digi2.digi_a", "5"}, {"digital.digi2.digi_b", "4"},
-                  {"digital.digi3.digi_a", "152"}, {"digital.digi3.digi_b", "0"}, {"digital.digi4.digi_a", "6"}, {"digital.digi4.digi_b", "1"}};
+        d.text = {{"digital.digi1.digi_a", "042"}, {"digital.digi1.digi_b", "0"},
+                  {"digital.digi2.digi_a", "5"},   {"digital.digi2.digi_b", "4"},
+                  {"digital.digi3.digi_a", "152"}, {"digital.digi3.digi_b", "0"},
+                  {"digital.digi4.digi_a", "6"},   {"digital.digi4.digi_b", "1"}};
         both("digital", d);
     } else if (atlas == "tacticomp") {
         Sample t;
         t.title = "HDG 40, TWD 40 off the bow, laylines 42, AWD 28";
-        t.rotate = {{"compass", -40}, {"LLN", 40}, {"LLN.LLN1", -42}, {"LLN.LLN2", 42}, {"twind", 40},
-                    {"WPT", -25}, {"cog", 8}, {"cog.cog2", -8}, {"current", 130}};
-        t.text = {{"port", "082"}, {"starboard", "358"}, {"rudder", "10"}, {"angle", "A"}, {"WPT.waypointname", "RACE MARK 3"}};
+        t.rotate = {{"compass", -40}, {"LLN", 40},      {"LLN.LLN1", -42},
+                    {"LLN.LLN2", 42}, {"twind", 40},    {"WPT", -25},
+                    {"cog", 8},       {"cog.cog2", -8}, {"current", 130}};
+        t.text = {{"port", "082"},
+                  {"starboard", "358"},
+                  {"rudder", "10"},
+                  {"angle", "A"},
+                  {"WPT.waypointname", "RACE MARK 3"}};
         t.scaleX = {{"rudder_bar", 13.0 / 47 * 200 / 8}};
         t.extra = [](Scene& s) {
             // Green sector from the bow to the apparent wind at 28 degrees.
-            if (s.parts.count("zold")) s.parts["zold"]->setRotation(static_cast<float>((28 - 180) * M_PI / 180));
+            if (s.parts.count("zold"))
+                s.parts["zold"]->setRotation(static_cast<float>((28 - 180) * M_PI / 180));
             if (s.parts.count("piros")) s.parts["piros"]->setVisible(false);
         };
         v.push_back({"", rest("at rest")});
@@ -301,19 +343,26 @@ Samples samplesFor(const QString& atlas) {
         Sample a;
         a.title = "analog, HDG 30, BRG 55, XTE 0.08 R";
         const double share = 0.08 / 0.161987;
-        a.rotate = {{"analog.forgo", -30}, {"analog.WPT", 25}, {"analog.course", 10}, {"analog.course.course_vissza", -10},
-                    {"analog.boat", -25 + 50 * share}, {"analog.boat.course", 10}};
+        a.rotate = {{"analog.forgo", -30},
+                    {"analog.WPT", 25},
+                    {"analog.course", 10},
+                    {"analog.course.course_vissza", -10},
+                    {"analog.boat", -25 + 50 * share},
+                    {"analog.boat.course", 10}};
         a.move = {{"analog.boat", {199 - share * 117, 263 - share * 12}}};
         a.show = {{"analog.steer_right", true}};
-        a.text = {{"analog.wpname", "RACE MARK 3"}, {"analog.dtw_value.digi_a", "2"}, {"analog.dtw_value.digi_b", "4"},
-                  {"analog.ketto_a", "01"}, {"analog.ketto_b", "02"}, {"analog.ketto_c", "05"}};
+        a.text = {{"analog.wpname", "RACE MARK 3"}, {"analog.dtw_value.digi_a", "2"},
+                  {"analog.dtw_value.digi_b", "4"}, {"analog.ketto_a", "01"},
+                  {"analog.ketto_b", "02"},         {"analog.ketto_c", "05"}};
         both("analog", a);
         Sample d;
         d.title = "digital";
-        d.text = {{"digital.wpname", "RACE MARK 3"}, {"digital.distanceto.digi_a", "2"}, {"digital.distanceto.digi_b", "4"},
-                  {"digital.bearing.digi_a", "55"}, {"digital.rbearing.digi_a", "25"}, {"digital.side", "R"},
-                  {"digital.day.digi_a", "01"}, {"digital.hour.digi_a", "02"}, {"digital.minute.digi_a", "05"},
-                  {"digital.xte_a.digi_a", "0"}, {"digital.xte_b.digi_a", "08"}};
+        d.text = {{"digital.wpname", "RACE MARK 3"},  {"digital.distanceto.digi_a", "2"},
+                  {"digital.distanceto.digi_b", "4"}, {"digital.bearing.digi_a", "55"},
+                  {"digital.rbearing.digi_a", "25"},  {"digital.side", "R"},
+                  {"digital.day.digi_a", "01"},       {"digital.hour.digi_a", "02"},
+                  {"digital.minute.digi_a", "05"},    {"digital.xte_a.digi_a", "0"},
+                  {"digital.xte_b.digi_a", "08"}};
         both("digital", d);
     } else if (atlas == "polar") {
         Sample a;
@@ -331,8 +380,10 @@ Samples samplesFor(const QString& atlas) {
     } else if (atlas.startsWith("digital_")) {
         Sample d;
         d.title = "SOG 6.4 kts";
-        d.text = {{"digital.label1", "SOG"}, {"digital.unit", "kts"}, {"digital.digi1.digi_a", "6"}, {"digital.digi1.digi_b", "4"},
-                  {"digital.digimin1.digi_a", "3"}, {"digital.digimin1.digi_b", "1"}, {"digital.digimax1.digi_a", "8"}, {"digital.digimax1.digi_b", "2"}};
+        d.text = {{"digital.label1", "SOG"},        {"digital.unit", "kts"},
+                  {"digital.digi1.digi_a", "6"},    {"digital.digi1.digi_b", "4"},
+                  {"digital.digimin1.digi_a", "3"}, {"digital.digimin1.digi_b", "1"},
+                  {"digital.digimax1.digi_a", "8"}, {"digital.digimax1.digi_b", "2"}};
         Sample w;
         w.title = "AWA 35.2 STBD";
         w.text = {{"digital.digi1.digi_a", "35"}, {"digital.digi1.digi_b", "2"}};
@@ -354,7 +405,8 @@ void label(QPainter& p, QRect box, const QString& text, int px = 17) {
 
 bool writeContactSheet(const ArtSet& set, const std::map<QString, QImage>& sheets,
                        const QString& appDir, const QString& file, const QString& only) {
-    auto digits = BitmapFont::fromFile(appDir + QStringLiteral("/assets/fonts/DuvezazARURAvu.fnt"), 1);
+    auto digits =
+        BitmapFont::fromFile(appDir + QStringLiteral("/assets/fonts/DuvezazARURAvu.fnt"), 1);
     if (!digits) {
         std::fprintf(stderr, "cannot read the read-out font\n");
         return false;
@@ -390,7 +442,9 @@ bool writeContactSheet(const ArtSet& set, const std::map<QString, QImage>& sheet
                 h = faceNode->height;
             } else {
                 for (const Node& n : a.root)
-                    if (n.picture) w = std::max(w, double(n.picture->w)), h = std::max(h, double(n.picture->h));
+                    if (n.picture)
+                        w = std::max(w, double(n.picture->w)),
+                        h = std::max(h, double(n.picture->h));
             }
             instrumentTints(a.name, sample, s);
             apply(s, sample);
@@ -420,8 +474,10 @@ bool writeContactSheet(const ArtSet& set, const std::map<QString, QImage>& sheet
     if (only.isEmpty() || only == "sheets") {
         for (const auto& [name, img] : sheets) {
             Row row;
-            row.title = QStringLiteral("sheet %1 (%2 x %3)").arg(name).arg(img.width()).arg(img.height());
-            QImage shown = img.scaledToWidth(std::min(img.width(), 3 * TILE), Qt::SmoothTransformation);
+            row.title =
+                QStringLiteral("sheet %1 (%2 x %3)").arg(name).arg(img.width()).arg(img.height());
+            QImage shown =
+                img.scaledToWidth(std::min(img.width(), 3 * TILE), Qt::SmoothTransformation);
             QImage back(shown.size(), QImage::Format_ARGB32_Premultiplied);
             back.fill(QColor(0x50, 0x58, 0x60));
             QPainter p(&back);
@@ -436,7 +492,8 @@ bool writeContactSheet(const ArtSet& set, const std::map<QString, QImage>& sheet
     int width = 0, height = gap;
     for (const Row& r : rows) {
         int w = gap, h = 0;
-        for (const auto& t : r.tiles) w += t.second.width() + gap, h = std::max(h, t.second.height());
+        for (const auto& t : r.tiles)
+            w += t.second.width() + gap, h = std::max(h, t.second.height());
         width = std::max(width, w);
         height += LABEL_H + h + LABEL_H + gap;
     }

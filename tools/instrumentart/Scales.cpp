@@ -7,7 +7,9 @@ namespace ulvar::art::scales {
 
 namespace {
 
-QString label(double v) { return QString::number(v, 'g', 6); }
+QString label(double v) {
+    return QString::number(v, 'g', 6);
+}
 
 ScaleFace base(const QString& id, double centre, double tickOuter) {
     ScaleFace s;
@@ -85,7 +87,7 @@ ScaleFace depth(const QString& unit, double centre, double tickOuter) {
     all.insert(minors.begin(), minors.end());
     for (double v : all) {
         const double a = depthAngle(unit, v);
-        if (a < 0 || a > 315.0001) continue;
+        if (a < 0 || a > 315.05) continue;  // 100 m lies 0.02 degrees past the end
         Tick t;
         t.value = v;
         t.direction = 202.5 + a;
@@ -131,6 +133,19 @@ ScaleFace windFrame(int k, double centre, double tickOuter) {
             s.ticks.push_back(tick);
         }
     }
+    // Numbers that the blend crowds together, or onto the bow and stern where
+    // both sides meet, are left out; their ticks stay.
+    for (int side : {1, -1}) {
+        double last = -100;
+        for (Tick& tick : s.ticks) {
+            if ((tick.value > 0) != (side > 0) || tick.label.isEmpty()) continue;
+            const double d = std::fabs(tick.direction);
+            if (d < 12 || d > 160 || d - last < 17)
+                tick.label.clear();
+            else
+                last = d;
+        }
+    }
     return s;
 }
 
@@ -142,7 +157,8 @@ ScaleFace compassRose(double centre, double tickOuter, bool letters) {
         t.value = d;
         t.direction = d;
         t.major = d % 10 == 0;
-        if (d % 30 == 0) t.label = letters && d % 90 == 0 ? QString::fromLatin1(CARD[d / 90]) : label(d);
+        if (d % 30 == 0)
+            t.label = letters && d % 90 == 0 ? QString::fromLatin1(CARD[d / 90]) : label(d);
         s.ticks.push_back(t);
     }
     return s;

@@ -33,9 +33,12 @@ int main(int argc, char** argv) {
     QString outDir = appDir + QStringLiteral("/assets/instruments");
     QString contactSheet, only;
     for (int i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--out")) outDir = args[i + 1];
-        else if (args[i] == QLatin1String("--contact-sheet")) contactSheet = args[i + 1];
-        else if (args[i] == QLatin1String("--only")) only = args[i + 1];
+        if (args[i] == QLatin1String("--out"))
+            outDir = args[i + 1];
+        else if (args[i] == QLatin1String("--contact-sheet"))
+            contactSheet = args[i + 1];
+        else if (args[i] == QLatin1String("--only"))
+            only = args[i + 1];
         else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(args[i]));
             return 2;
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
     ulvar::AppPaths::setAppFolder(appDir);
     ulvar::art::DigitMetrics digits;
     if (!digits.load(appDir)) {
-        std::fprintf(stderr, "cannot read the read-out font in %s/assets/fonts\n", qPrintable(appDir));
+        std::fprintf(stderr, "cannot read the read-out font in %s/assets/fonts\n",
+                     qPrintable(appDir));
         return 1;
     }
     ulvar::art::ArtSet set;

@@ -72,22 +72,25 @@ PicturePtr markerDown(Kit& k, const QString& sheet, const QColor& color) {
                  [=](QPainter& p) { rimMarker(p, QRectF(0, 0, MARK_W, MARK_H), color, false); });
 }
 
+void drawHub(QPainter& p, double r) {
+    const QPointF c(r, r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 110));
+    p.drawEllipse(c, r, r);
+    QRadialGradient g(c, r, QPointF(r, r * 0.55));
+    g.setColorAt(0, QColor(0x24, 0x2E, 0x39));
+    g.setColorAt(1, QColor(0x0E, 0x13, 0x19));
+    p.setBrush(g);
+    p.drawEllipse(c, r - 3, r - 3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x4A, 0x56, 0x63), 2.5));
+    p.drawEllipse(c, r - 4.5, r - 4.5);
+}
+
 PicturePtr hub(Kit& k, const QString& sheet, double r) {
     const int d = static_cast<int>(2 * r);
-    return k.pic(sheet, QStringLiteral("hub_%1").arg(d), d, d, r, r, [r](QPainter& p) {
-        const QPointF c(r, r);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 110));
-        p.drawEllipse(c, r, r);
-        QRadialGradient g(c, r, QPointF(r, r * 0.55));
-        g.setColorAt(0, QColor(0x24, 0x2E, 0x39));
-        g.setColorAt(1, QColor(0x0E, 0x13, 0x19));
-        p.setBrush(g);
-        p.drawEllipse(c, r - 3, r - 3);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0x4A, 0x56, 0x63), 2.5));
-        p.drawEllipse(c, r - 4.5, r - 4.5);
-    });
+    return k.pic(sheet, QStringLiteral("hub_%1").arg(d), d, d, r, r,
+                 [r](QPainter& p) { drawHub(p, r); });
 }
 
 PicturePtr captions(Kit& k, const QString& sheet, const QString& key, int w, int h,

@@ -75,9 +75,9 @@ std::vector<Node> digitalReadouts(Kit& k, const DigitalFace& f) {
 
 // The printed parts of a wind-style digital face: captions, degree sign, rules.
 PicturePtr digitalFace(Kit& k, const QString& sheet, const QString& key, const QString& top,
-                       const QString& bottom, const DigitalFace& f) {
+                       const QString& bottom, const DigitalFace& f, bool secondDegree = false) {
     const double sw = k.digitsWidth(f.small);
-    const double w1 = k.digitsWidth(f.big1);
+    const double w1 = k.digitsWidth(f.big1), w2 = k.digitsWidth(f.big2);
     const double minRow1 = f.minY1 + k.digitsHeight(f.small) / 2;
     const double minRow2 = f.minY2 + k.digitsHeight(f.small) / 2;
     return k.pic(sheet, key, DIAL, DIAL, C, C, [=](QPainter& p) {
@@ -89,6 +89,7 @@ PicturePtr digitalFace(Kit& k, const QString& sheet, const QString& key, const Q
         p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
         p.drawLine(QPointF(56, 270), QPointF(DIAL - 56, 270));
         caption(p, C, 292, bottom);
+        if (secondDegree) degreeSign(p, f.x2 + w2 + 12, f.y2 + 40, 54);
         caption(p, C - 16 - sw - 24, minRow2 + 2, QStringLiteral("MIN"), 17);
         caption(p, C + 16 + sw + 24, minRow2 + 2, QStringLiteral("MAX"), 17);
     });
@@ -271,18 +272,7 @@ void compassDial(Kit& k, const QString& atlas, bool headingUp) {
     analog.push_back(Kit::image("instance5",
                                 k.pic(COMPASS, "compass_hub", 152, 152, 76, 76,
                                       [](QPainter& p) {
-                                          const QPointF c(76, 76);
-                                          p.setPen(Qt::NoPen);
-                                          p.setBrush(QColor(0, 0, 0, 110));
-                                          p.drawEllipse(c, 76, 76);
-                                          QRadialGradient g(c, 76, QPointF(76, 42));
-                                          g.setColorAt(0, QColor(0x24, 0x2E, 0x39));
-                                          g.setColorAt(1, QColor(0x0E, 0x13, 0x19));
-                                          p.setBrush(g);
-                                          p.drawEllipse(c, 73, 73);
-                                          p.setBrush(Qt::NoBrush);
-                                          p.setPen(QPen(QColor(0x4A, 0x56, 0x63), 2.5));
-                                          p.drawEllipse(c, 71.5, 71.5);
+                                          drawHub(p, 76);
                                           caption(p, 76, 34, QStringLiteral("HDG"), 17);
                                       }),
                                 C, C));
@@ -295,27 +285,8 @@ void compassDial(Kit& k, const QString& atlas, bool headingUp) {
     DigitalFace f = windDigitalLayout(k, true);
     f.x2 = std::round(C - k.digitsWidth(f.big2) / 2);
     std::vector<Node> digital;
-    digital.push_back(
-        Kit::image("instance8",
-                   k.pic(COMPASS, "compass_digital", DIAL, DIAL, C, C,
-                         [&k, f](QPainter& p) {
-                             const double sw = k.digitsWidth(f.small);
-                             const double w1 = k.digitsWidth(f.big1), w2 = k.digitsWidth(f.big2);
-                             const double minRow1 = f.minY1 + k.digitsHeight(f.small) / 2;
-                             const double minRow2 = f.minY2 + k.digitsHeight(f.small) / 2;
-                             roundBody(p, QPointF(C, C), C);
-                             caption(p, C, 62, QStringLiteral("HEADING"));
-                             degreeSign(p, f.x1 + w1 + 14, f.y1 + 44, 60);
-                             caption(p, C - 16 - sw - 26, minRow1 + 2, QStringLiteral("MIN"), 17);
-                             caption(p, C + 16 + sw + 26, minRow1 + 2, QStringLiteral("MAX"), 17);
-                             p.setPen(QPen(QColor(0x34, 0x40, 0x4D), 2));
-                             p.drawLine(QPointF(56, 270), QPointF(DIAL - 56, 270));
-                             caption(p, C, 292, QStringLiteral("COG"));
-                             degreeSign(p, f.x2 + w2 + 12, f.y2 + 40, 54);
-                             caption(p, C - 16 - sw - 24, minRow2 + 2, QStringLiteral("MIN"), 17);
-                             caption(p, C + 16 + sw + 24, minRow2 + 2, QStringLiteral("MAX"), 17);
-                         }),
-                   C, C));
+    digital.push_back(Kit::image(
+        "instance8", digitalFace(k, COMPASS, "compass_digital", "HEADING", "COG", f, true), C, C));
     for (Node& n : digitalReadouts(k, f)) digital.push_back(std::move(n));
 
     Atlas at;

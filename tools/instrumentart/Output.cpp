@@ -104,7 +104,8 @@ std::map<QString, QSize> packSheets(ArtSet& set) {
         int widest = 0;
         for (const PicturePtr& p : order) widest = std::max(widest, p->w);
         Packing best;
-        for (int w : {512, 1024, 2048, 4096}) {
+        // At most 2048 wide: the texture size every GPU the app runs on takes.
+        for (int w : {512, 1024, 2048}) {
             if (w < widest + 2 * PAD) continue;
             Packing k = shelves(order, w);
             if (best.width == 0 || static_cast<long long>(k.width) * k.height <

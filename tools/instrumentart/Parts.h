@@ -42,6 +42,7 @@ PicturePtr needleDown(Kit& k, const QString& sheet, const QColor& color, double 
 PicturePtr markerUp(Kit& k, const QString& sheet, const QColor& color);
 PicturePtr markerDown(Kit& k, const QString& sheet, const QColor& color);
 // A round hub of radius r, pivot at its centre.
+void drawHub(QPainter& p, double r);
 PicturePtr hub(Kit& k, const QString& sheet, double r);
 // A transparent overlay of the hub's size with captions at (x, y) offsets from the centre.
 struct Caption {

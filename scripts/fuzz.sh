@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time, seeded
-# with sentences from the shared test data. Exits non-zero on any finding.
+# with sentences from the shared test data (NMEA) and made-up server bytes
+# (WebSocket), the time split between the targets. Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -16,12 +17,12 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DULVAR_FUZZ=ON -DULVAR_TESTS=ON -DULVAR_BENCH=OFF -UCMAKE_PROJECT_Ulvar_INCLUDE >"$BUILD.log" 2>&1 \
   || { cat "$BUILD.log"; exit 1; }
 rm -f "$BUILD.log"
-TARGETS=(nmea_fuzz)
+TARGETS=(nmea_fuzz websocket_fuzz)
 cmake --build "$BUILD" --target "${TARGETS[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/seeds" "$work/corpus" "$BUILD/artifacts"
+mkdir -p "$work/seeds" "$BUILD/artifacts"
 
 # Seeds: every sentence of the case sets, and runs of lines from the sailing log.
 n=0
@@ -44,16 +45,32 @@ if [ "$n" -eq 0 ]; then
   printf '$IIMWV,145,R,03.8,N,A*18\r\n' >"$work/seeds/min"
 fi
 
-echo "fuzz: $(ls "$work/seeds" | wc -l) seed inputs"
+echo "fuzz: $(ls "$work/seeds" | wc -l) NMEA seed inputs"
+
+# WebSocket seeds: a server's 101 answer for the fuzzer's fixed key followed by
+# frames, and frames alone (text, fragments around a ping, close, 16/64-bit lengths).
+ws="$work/seeds-websocket"
+mkdir -p "$ws"
+accept='HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\nSec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\nSec-WebSocket-Protocol: chat\r\n\r\n'
+frames='\x81\x05hello\x01\x02He\x89\x01p\x80\x03llo\x88\x02\x03\xe8'
+printf "$accept$frames" >"$ws/open-and-frames"
+printf 'HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n' >"$ws/refused"
+printf "$frames" >"$ws/frames"
+printf '\x82\x7e\x00\x80%0128d\x82\x7f\x00\x00\x00\x00\x00\x00\x00\x02ab' 0 >"$ws/lengths"
+printf 'wss://cloud.example.com/websocket?x=1\n' >"$ws/uri"
+
 per_target=$((TOTAL_SECONDS / ${#TARGETS[@]}))
 status=0
 for t in "${TARGETS[@]}"; do
+  seeds="$work/seeds"
+  [ "$t" = websocket_fuzz ] && seeds="$ws"
+  mkdir -p "$work/corpus-$t"
   echo "=== fuzz: $t for ${per_target}s"
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   "$BUILD/tests/fuzz/$t" -max_total_time="$per_target" -timeout=10 -rss_limit_mb=2048 \
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$t-" \
-    "$work/corpus" "$work/seeds" || status=1
+    "$work/corpus-$t" "$seeds" || status=1
 done
 if [ "$status" -ne 0 ]; then
   echo "fuzz: FINDINGS (inputs under $BUILD/artifacts)"

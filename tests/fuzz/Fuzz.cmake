@@ -11,7 +11,7 @@ function(ulvar_fuzz_targets)
   endif()
 
   set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
-  foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_hub)
+  foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_hub ulvar_cloud)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers}
                                           -fno-omit-frame-pointer -g)
     # Whatever links an instrumented library needs the sanitizer runtimes too.
@@ -24,4 +24,11 @@ function(ulvar_fuzz_targets)
   target_link_options(nmea_fuzz PRIVATE -fsanitize=fuzzer ${sanitizers})
   set_target_properties(nmea_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                              "${CMAKE_BINARY_DIR}/tests/fuzz")
+
+  add_executable(websocket_fuzz "${ULVAR_FUZZ_DIR}/WebSocketFuzz.cpp")
+  target_link_libraries(websocket_fuzz PRIVATE ulvar_cloud)
+  target_compile_options(websocket_fuzz PRIVATE -fsanitize=fuzzer ${sanitizers} -g)
+  target_link_options(websocket_fuzz PRIVATE -fsanitize=fuzzer ${sanitizers})
+  set_target_properties(websocket_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                  "${CMAKE_BINARY_DIR}/tests/fuzz")
 endfunction()

@@ -18,8 +18,15 @@ void SystemLogger::setSink(Sink s) {
 }
 
 void SystemLogger::write(const char* tag, const QString& message) {
-    const QString line = QString::fromLatin1(tag) +
-                         QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + u' ' + message;
+    output(QString::fromLatin1(tag) + QDateTime::currentDateTime().toString(Qt::ISODateWithMs) +
+           u' ' + message);
+}
+
+void SystemLogger::plainLine(const QString& line) {
+    output(line);
+}
+
+void SystemLogger::output(const QString& line) {
     if (sink()) {
         sink()(line);
         return;

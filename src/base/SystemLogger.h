@@ -17,6 +17,8 @@ class SystemLogger {
     static void Warn(const QString& message);
     static void Error(const QString& message);
     static void Fatal(const QString& message);
+    // A short plain line for the developer (no level, no date), to the same output.
+    static void plainLine(const QString& line);
 
     // Replaces the debug output (tests capture lines); an empty sink restores it.
     static void setSink(Sink sink);
@@ -25,6 +27,7 @@ class SystemLogger {
 
   private:
     static void write(const char* tag, const QString& message);
+    static void output(const QString& line);
 };
 
 }  // namespace ulvar

@@ -1,8 +1,8 @@
 #include "cloud/WebSocket.h"
 
 #include "base/Clock.h"
+#include "base/SystemLogger.h"
 #include "cloud/CloudTls.h"
-#include "cloud/DebugOutput.h"
 #include "cloud/NetworkMonitor.h"
 
 #include <QObject>
@@ -25,7 +25,7 @@ void log(const QString& line) {
         loggerSlot()(line);
         return;
     }
-    DebugOutput::write(line);
+    SystemLogger::plainLine(line);
 }
 
 // A control frame leaves 123 bytes for the reason after the status; a longer
@@ -556,7 +556,7 @@ void WebSocket::watchdogTick() {
             // answers loses its transport 5 s later, and the next tick reconnects.
             close(true);
         } else if (reconnectEnabled_) {
-            DebugOutput::write(QStringLiteral("try reconnect"));
+            SystemLogger::plainLine(QStringLiteral("try reconnect"));
             connect();
         } else {
             close(false);

@@ -1,11 +1,10 @@
 #include "CloudTestSupport.h"
 
-#include "cloud/DebugOutput.h"
+#include "base/SystemLogger.h"
 #include "cloud/WebSocket.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
@@ -13,18 +12,6 @@
 #include <QTimer>
 
 namespace ulvar::test {
-
-bool spinUntil(const std::function<bool()>& cond, int timeoutMs) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!cond()) {
-        if (elapsed.elapsed() > timeoutMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 void spinBriefly() {
     for (int i = 0; i < 5; ++i) {
@@ -77,12 +64,12 @@ QStringList EventLog::withPrefix(const QString& prefix) const {
 
 LogCapture::LogCapture() {
     WebSocket::setLogger([this](const QString& line) { lines << line; });
-    DebugOutput::setSink([this](const QString& line) { lines << line; });
+    SystemLogger::setSink([this](const QString& line) { lines << line; });
 }
 
 LogCapture::~LogCapture() {
     WebSocket::setLogger({});
-    DebugOutput::setSink({});
+    SystemLogger::setSink({});
 }
 
 // ---- frames as the peer writes and reads them ----
@@ -90,6 +77,42 @@ LogCapture::~LogCapture() {
 int PeerFrame::closeStatus() const {
     if (payload.size() < 2) return -1;
     return (static_cast<unsigned char>(payload[0]) << 8) | static_cast<unsigned char>(payload[1]);
+}
+
+std::vector<PeerFrame> decodeFrames(const QByteArray& r) {
+    std::vector<PeerFrame> frames;
+    qsizetype pos = 0;
+    auto byte = [&](qsizetype i) { return static_cast<unsigned char>(r[i]); };
+    while (pos + 2 <= r.size()) {
+        PeerFrame f;
+        f.fin = byte(pos) & 0x80;
+        f.rsv = (byte(pos) >> 4) & 7;
+        f.opcode = byte(pos) & 0x0F;
+        f.masked = byte(pos + 1) & 0x80;
+        quint64 n = byte(pos + 1) & 0x7F;
+        qsizetype at = pos + 2;
+        const int extra = n == 126 ? 2 : n == 127 ? 8 : 0;
+        if (at + extra > r.size()) break;
+        if (extra) {
+            n = 0;
+            for (int i = 0; i < extra; ++i) n = (n << 8) | byte(at + i);
+            at += extra;
+        }
+        if (f.masked) {
+            if (at + 4 > r.size()) break;
+            f.maskKey = r.mid(at, 4);
+            at += 4;
+        }
+        if (at + static_cast<qsizetype>(n) > r.size()) break;
+        f.payload = r.mid(at, static_cast<qsizetype>(n));
+        if (f.masked)
+            for (qsizetype i = 0; i < f.payload.size(); ++i)
+                f.payload[i] = static_cast<char>(f.payload[i] ^ f.maskKey[i % 4]);
+        f.headerSize = static_cast<int>(at - pos);
+        pos = at + static_cast<qsizetype>(n);
+        frames.push_back(f);
+    }
+    return frames;
 }
 
 QByteArray serverFrame(int opcode, const QByteArray& payload, bool fin, int rsv) {
@@ -205,43 +228,9 @@ void ScriptedPeer::closeTcp() {
 }
 
 std::vector<PeerFrame> ScriptedPeer::clientFrames() const {
-    std::vector<PeerFrame> frames;
-    if (sockets_.empty()) return frames;
-    const QByteArray& r = received();
-    qsizetype pos = r.indexOf("\r\n\r\n");
-    if (pos < 0) return frames;
-    pos += 4;
-    auto byte = [&](qsizetype i) { return static_cast<unsigned char>(r[i]); };
-    while (pos + 2 <= r.size()) {
-        PeerFrame f;
-        f.fin = byte(pos) & 0x80;
-        f.rsv = (byte(pos) >> 4) & 7;
-        f.opcode = byte(pos) & 0x0F;
-        f.masked = byte(pos + 1) & 0x80;
-        quint64 n = byte(pos + 1) & 0x7F;
-        qsizetype at = pos + 2;
-        const int extra = n == 126 ? 2 : n == 127 ? 8 : 0;
-        if (at + extra > r.size()) break;
-        if (extra) {
-            n = 0;
-            for (int i = 0; i < extra; ++i) n = (n << 8) | byte(at + i);
-            at += extra;
-        }
-        if (f.masked) {
-            if (at + 4 > r.size()) break;
-            f.maskKey = r.mid(at, 4);
-            at += 4;
-        }
-        if (at + static_cast<qsizetype>(n) > r.size()) break;
-        f.payload = r.mid(at, static_cast<qsizetype>(n));
-        if (f.masked)
-            for (qsizetype i = 0; i < f.payload.size(); ++i)
-                f.payload[i] = static_cast<char>(f.payload[i] ^ f.maskKey[i % 4]);
-        f.headerSize = static_cast<int>(at - pos);
-        pos = at + static_cast<qsizetype>(n);
-        frames.push_back(f);
-    }
-    return frames;
+    if (sockets_.empty()) return {};
+    const qsizetype end = received().indexOf("\r\n\r\n");
+    return end < 0 ? std::vector<PeerFrame>{} : decodeFrames(received().mid(end + 4));
 }
 
 bool ScriptedPeer::waitForClientFrames(size_t n) {

@@ -6,6 +6,7 @@
 // event recorder.
 
 #include "cloud/NetworkMonitor.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,9 +29,6 @@ class WebSocket;
 
 namespace ulvar::test {
 
-// Runs the Qt event loop until `cond` holds; false when `timeoutMs` passes first.
-// Blocks in the loop between events instead of sleeping.
-bool spinUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
 // Lets pending socket notices run (a few short turns of the loop).
 void spinBriefly();
 
@@ -78,6 +76,10 @@ struct PeerFrame {
     int closeStatus() const;
     QByteArray closeReason() const { return payload.mid(2); }
 };
+
+// Decodes (and unmasks) every whole frame in `bytes`, independently of the
+// client's frame code; a partial frame at the end is left out.
+std::vector<PeerFrame> decodeFrames(const QByteArray& bytes);
 
 // Server-side frame bytes, written independently of the client's frame code.
 QByteArray serverFrame(int opcode, const QByteArray& payload, bool fin = true, int rsv = 0);

@@ -1,3 +1,4 @@
+#include "CloudTestSupport.h"
 #include "cloud/InputBuffer.h"
 #include "cloud/WebSocketFrame.h"
 
@@ -159,37 +160,29 @@ TEST(WebSocketFrameRead, ReservedBitsAndOpcodesPassThrough) {
 
 // ---- writing ----
 
-struct Written {
-    int headerSize;
-    QByteArray key;
-    QByteArray payload;  // unmasked
-    std::uint64_t length;
-};
+using ulvar::test::decodeFrames;
+using ulvar::test::PeerFrame;
 
-// The test's own decoder of a client frame.
-Written decode(const QByteArray& out) {
-    Written w{};
-    const auto b = [&](int i) { return static_cast<unsigned char>(out[i]); };
-    std::uint64_t n = b(1) & 0x7F;
-    int at = 2;
-    if (n == 126) {
-        n = (b(2) << 8) | b(3);
-        at = 4;
-    } else if (n == 127) {
-        n = 0;
-        for (int i = 2; i < 10; ++i) n = (n << 8) | b(i);
-        at = 10;
-    }
-    if (b(1) & 0x80) {
-        w.key = out.mid(at, 4);
-        at += 4;
-    }
-    w.headerSize = at;
-    w.length = n;
-    w.payload = out.mid(at);
-    for (qsizetype i = 0; i < w.payload.size() && !w.key.isEmpty(); ++i)
-        w.payload[i] = static_cast<char>(w.payload[i] ^ w.key[i % 4]);
-    return w;
+WebSocketFrame outgoing(int opcode, const QByteArray& payload, bool masked, bool fin = true) {
+    WebSocketFrame frame;
+    frame.fin = fin;
+    frame.opcode = opcode;
+    frame.mask = masked;
+    frame.binaryPayload = payload;
+    return frame;
+}
+
+QByteArray written(WebSocketFrame frame) {
+    QByteArray out;
+    frame.send(out);
+    return out;
+}
+
+// The test peer's own decoder reads the one frame written.
+PeerFrame decodeOne(const QByteArray& out) {
+    const std::vector<PeerFrame> frames = decodeFrames(out);
+    EXPECT_EQ(frames.size(), 1u);
+    return frames.empty() ? PeerFrame{} : frames.front();
 }
 
 TEST(WebSocketFrameWrite, LengthFormsAndMaskAddTheirBytes) {
@@ -203,21 +196,16 @@ TEST(WebSocketFrameWrite, LengthFormsAndMaskAddTheirBytes) {
             SCOPED_TRACE(std::to_string(c.size) + (masked ? " masked" : " plain"));
             QByteArray payload(c.size, '\0');
             for (qsizetype i = 0; i < c.size; ++i) payload[i] = static_cast<char>(i * 7);
-            WebSocketFrame frame;
-            frame.fin = true;
-            frame.opcode = WebSocketOpcode::BINARY_FRAME;
-            frame.mask = masked;
-            frame.binaryPayload = payload;
+            WebSocketFrame frame = outgoing(WebSocketOpcode::BINARY_FRAME, payload, masked);
             QByteArray out;
             frame.send(out);
             EXPECT_EQ(static_cast<unsigned char>(out[0]), 0x82);
-            EXPECT_EQ((static_cast<unsigned char>(out[1]) & 0x80) != 0, masked);
-            const Written w = decode(out);
-            EXPECT_EQ(w.headerSize, c.header + (masked ? 4 : 0));
-            EXPECT_EQ(w.length, static_cast<std::uint64_t>(c.size));
+            const PeerFrame back = decodeOne(out);
+            EXPECT_EQ(back.masked, masked);
+            EXPECT_EQ(back.headerSize, c.header + (masked ? 4 : 0));
             EXPECT_EQ(frame.length(), static_cast<std::uint64_t>(c.size));
-            EXPECT_EQ(out.size(), w.headerSize + c.size);
-            EXPECT_EQ(w.payload, payload);
+            EXPECT_EQ(out.size(), back.headerSize + c.size);
+            EXPECT_EQ(back.payload, payload);
         }
     }
 }
@@ -226,13 +214,7 @@ TEST(WebSocketFrameWrite, MaskCoversWordsAndTheTailWithTheSameKey) {
     for (const qsizetype n : {1, 3, 4, 5, 7, 8, 13}) {
         SCOPED_TRACE(n);
         const QByteArray payload = QByteArray("abcdefghijklmnop").left(n);
-        WebSocketFrame frame;
-        frame.fin = true;
-        frame.opcode = WebSocketOpcode::TEXT_FRAME;
-        frame.mask = true;
-        frame.binaryPayload = payload;
-        QByteArray out;
-        frame.send(out);
+        const QByteArray out = written(outgoing(WebSocketOpcode::TEXT_FRAME, payload, true));
         const QByteArray key = out.mid(2, 4);
         for (qsizetype i = 0; i < n; ++i)
             EXPECT_EQ(static_cast<char>(out[6 + i] ^ key[i % 4]), payload[i]) << "byte " << i;
@@ -241,47 +223,24 @@ TEST(WebSocketFrameWrite, MaskCoversWordsAndTheTailWithTheSameKey) {
 
 TEST(WebSocketFrameWrite, EveryFrameDrawsItsOwnKeyUnlessTheNullMaskIsAsked) {
     QByteArray keys;
-    for (int i = 0; i < 4; ++i) {
-        WebSocketFrame frame;
-        frame.fin = true;
-        frame.opcode = WebSocketOpcode::TEXT_FRAME;
-        frame.mask = true;
-        frame.binaryPayload = "same";
-        QByteArray out;
-        frame.send(out);
-        keys += out.mid(2, 4);
-    }
+    for (int i = 0; i < 4; ++i)
+        keys += written(outgoing(WebSocketOpcode::TEXT_FRAME, "same", true)).mid(2, 4);
     EXPECT_NE(keys.mid(0, 4), keys.mid(4, 4));
     EXPECT_NE(keys.mid(4, 4), keys.mid(8, 4));
 
-    WebSocketFrame frame;
-    frame.fin = true;
-    frame.opcode = WebSocketOpcode::TEXT_FRAME;
-    frame.mask = true;
+    WebSocketFrame frame = outgoing(WebSocketOpcode::TEXT_FRAME, "same", true);
     frame.useNullMask = true;
-    frame.binaryPayload = "same";
-    QByteArray out;
-    frame.send(out);
-    EXPECT_EQ(out, bytes({0x81, 0x84, 0, 0, 0, 0}) + "same");
+    EXPECT_EQ(written(frame), bytes({0x81, 0x84, 0, 0, 0, 0}) + "same");
 }
 
 TEST(WebSocketFrameWrite, CloseFramePutsTheStatusBeforeTheReason) {
-    WebSocketFrame bare;
-    bare.fin = true;
-    bare.opcode = WebSocketOpcode::CONNECTION_CLOSE;
+    WebSocketFrame bare = outgoing(WebSocketOpcode::CONNECTION_CLOSE, {}, false);
     bare.closeStatus = WebSocketCloseStatus::NORMAL;
-    QByteArray out;
-    bare.send(out);
-    EXPECT_EQ(out, bytes({0x88, 0x02, 0x03, 0xE8}));
+    EXPECT_EQ(written(bare), bytes({0x88, 0x02, 0x03, 0xE8}));
 
-    WebSocketFrame reasoned;
-    reasoned.fin = true;
-    reasoned.opcode = WebSocketOpcode::CONNECTION_CLOSE;
+    WebSocketFrame reasoned = outgoing(WebSocketOpcode::CONNECTION_CLOSE, "too big", false);
     reasoned.closeStatus = WebSocketCloseStatus::MESSAGE_TOO_LARGE;
-    reasoned.binaryPayload = "too big";
-    out.clear();
-    reasoned.send(out);
-    EXPECT_EQ(out, bytes({0x88, 0x09, 0x03, 0xF1}) + "too big");
+    EXPECT_EQ(written(reasoned), bytes({0x88, 0x09, 0x03, 0xF1}) + "too big");
 }
 
 TEST(WebSocketFrameWrite, IllegalControlFramesThrowAndWriteNothing) {
@@ -296,11 +255,7 @@ TEST(WebSocketFrameWrite, IllegalControlFramesThrowAndWriteNothing) {
                          Case{8, true, 124, "Illegal control frame longer than 125 bytes"},
                          Case{10, false, 1, "Control frames must not be fragmented."}}) {
         SCOPED_TRACE(c.opcode);
-        WebSocketFrame frame;
-        frame.fin = c.fin;
-        frame.opcode = c.opcode;
-        frame.mask = true;
-        frame.binaryPayload = filled(c.payload);
+        WebSocketFrame frame = outgoing(c.opcode, filled(c.payload), true, c.fin);
         QByteArray out = "kept";
         try {
             frame.send(out);
@@ -311,13 +266,7 @@ TEST(WebSocketFrameWrite, IllegalControlFramesThrowAndWriteNothing) {
         EXPECT_EQ(out, QByteArray("kept"));
     }
     // 125 bytes is still a legal ping.
-    WebSocketFrame ping;
-    ping.fin = true;
-    ping.opcode = WebSocketOpcode::PING;
-    ping.binaryPayload = filled(125);
-    QByteArray out;
-    EXPECT_NO_THROW(ping.send(out));
-    EXPECT_EQ(out.size(), 127);
+    EXPECT_EQ(written(outgoing(WebSocketOpcode::PING, filled(125), false)).size(), 127);
 }
 
 // What the writer makes unmasked, the reader takes back unchanged.
@@ -325,14 +274,10 @@ TEST(WebSocketFrameWrite, ReaderTakesBackWhatTheWriterMade) {
     const WebSocketConfig config;
     InputBuffer input;
     for (const qsizetype n : {0, 1, 125, 126, 65535, 65536}) {
-        WebSocketFrame frame;
-        frame.fin = n % 2 == 0;
+        WebSocketFrame frame =
+            outgoing(WebSocketOpcode::BINARY_FRAME, filled(n, 'q'), false, n % 2 == 0);
         frame.rsv2 = true;
-        frame.opcode = WebSocketOpcode::BINARY_FRAME;
-        frame.binaryPayload = filled(n, 'q');
-        QByteArray out;
-        frame.send(out);
-        input.append(out);
+        input.append(written(frame));
     }
     for (const qsizetype n : {0, 1, 125, 126, 65535, 65536}) {
         WebSocketFrame back;

@@ -139,13 +139,17 @@ TEST(WebSocketHandshakeTest, RequestLinesInOrder) {
 
 class HandshakeResponseTest : public ClientFixture {
   protected:
+    // Connects (making the client when needed) and waits for the request.
+    bool requestPending() {
+        if (!ws) make();
+        ws->connect();
+        return peer.waitForConnections(peer.connections() + 1) && peer.waitForRequest();
+    }
     // Connects, lets the peer answer with `response(key)`, and returns the events.
     QStringList answerWith(const std::function<QByteArray(const QByteArray& accept)>& response) {
         if (!ws) make();
         events->lines.clear();
-        ws->connect();
-        if (!peer.waitForConnections(peer.connections() + 1) || !peer.waitForRequest())
-            return {QStringLiteral("no request")};
+        if (!requestPending()) return {QStringLiteral("no request")};
         peer.send(response(ScriptedPeer::acceptFor(peer.requestKey())));
         spinUntil(
             [&] { return events->lines.contains(QStringLiteral("closed")) || ws->connected(); });
@@ -157,9 +161,7 @@ TEST_F(HandshakeResponseTest, RequestReachesTheServerAsSent) {
     make(QStringLiteral("/websocket?v=2"), QStringLiteral("https://cloud.example.com"),
          QStringList{QStringLiteral(" permessage-deflate "),
                      QStringLiteral("client_max_window_bits")});
-    ws->connect();
-    ASSERT_TRUE(peer.waitForConnections(1));
-    ASSERT_TRUE(peer.waitForRequest());
+    ASSERT_TRUE(requestPending());
     const QStringList lines = peer.requestLines();
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("GET /websocket?v=2 HTTP/1.1"));
@@ -358,10 +360,7 @@ TEST_F(HandshakeResponseTest, EndlessLineFailsAtTheCap) {
 }
 
 TEST_F(HandshakeResponseTest, SilentServerTimesOutAfterTenSeconds) {
-    make();
-    ws->connect();
-    ASSERT_TRUE(peer.waitForConnections(1));
-    ASSERT_TRUE(peer.waitForRequest());
+    ASSERT_TRUE(requestPending());
     clock.advance(9999);
     spinBriefly();
     EXPECT_TRUE(events->lines.isEmpty());
@@ -377,10 +376,7 @@ TEST_F(HandshakeResponseTest, SilentServerTimesOutAfterTenSeconds) {
 }
 
 TEST_F(HandshakeResponseTest, FrameGluedToTheResponseIsDeliveredRightAfterOpen) {
-    make();
-    ws->connect();
-    ASSERT_TRUE(peer.waitForConnections(1));
-    ASSERT_TRUE(peer.waitForRequest());
+    ASSERT_TRUE(requestPending());
     peer.send(peer.okResponse() + serverFrame(1, "glued") + serverFrame(1, "second"));
     ASSERT_TRUE(waitForEvent(QStringLiteral("message:second")));
     EXPECT_EQ(events->lines, (QStringList{QStringLiteral("open"), QStringLiteral("message:glued"),
@@ -388,10 +384,7 @@ TEST_F(HandshakeResponseTest, FrameGluedToTheResponseIsDeliveredRightAfterOpen) 
 }
 
 TEST_F(HandshakeResponseTest, ByteByByteResponseAndFrame) {
-    make();
-    ws->connect();
-    ASSERT_TRUE(peer.waitForConnections(1));
-    ASSERT_TRUE(peer.waitForRequest());
+    ASSERT_TRUE(requestPending());
     peer.sendByteByByte(peer.okResponse() + serverFrame(1, "slow"));
     ASSERT_TRUE(waitForEvent(QStringLiteral("message:slow")));
     EXPECT_EQ(events->lines, (QStringList{QStringLiteral("open"), QStringLiteral("message:slow")}));

@@ -14,7 +14,6 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -27,15 +26,7 @@ namespace ulvar::test {
 // Runs the event loop until cond holds (socket I/O needs it); false on time-out.
 template <class F>
 bool waitFor(F cond, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return spinUntil(cond, timeoutMs);
 }
 
 // A free loopback UDP port for the dispatcher to bind.

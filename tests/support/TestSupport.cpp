@@ -3,8 +3,11 @@
 #include "base/AppPaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace ulvar::test {
 
@@ -17,6 +20,18 @@ QString testDataPath(const QString& relative) {
 
 bool underCi() {
     return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
+bool spinUntil(const std::function<bool()>& cond, int timeoutMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!cond()) {
+        if (elapsed.elapsed() > timeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }
 
 QStringList readLines(const QString& path) {

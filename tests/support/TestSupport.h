@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace ulvar::test {
@@ -17,6 +18,10 @@ bool underCi();
 
 // Reads the whole file as lines (without line ends).
 QStringList readLines(const QString& path);
+
+// Runs the Qt event loop until `cond` holds (socket I/O needs it); false when
+// `timeoutMs` passes first. Blocks in the loop between events instead of sleeping.
+bool spinUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
 
 // Points the app storage and documents folders at fresh temporary folders for
 // the lifetime of the object, and restores the defaults afterwards.

@@ -1,6 +1,18 @@
 # The libFuzzer targets (clang only). The libraries under test get the fuzzer and
 # sanitizer instrumentation; nothing else in the build changes.
 set(ULVAR_FUZZ_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(ULVAR_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all)
+
+# One libFuzzer executable from a source beside this file, linked to `lib`.
+function(ulvar_fuzz_executable name source lib)
+  set(sanitizers ${ULVAR_FUZZ_SANITIZERS})
+  add_executable(${name} "${ULVAR_FUZZ_DIR}/${source}")
+  target_link_libraries(${name} PRIVATE ${lib})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${sanitizers} -g)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer ${sanitizers})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                           "${CMAKE_BINARY_DIR}/tests/fuzz")
+endfunction()
 
 function(ulvar_fuzz_targets)
   if(TARGET nmea_fuzz)
@@ -10,7 +22,7 @@ function(ulvar_fuzz_targets)
     message(FATAL_ERROR "ULVAR_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
   endif()
 
-  set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+  set(sanitizers ${ULVAR_FUZZ_SANITIZERS})
   foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_hub ulvar_cloud)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers}
                                           -fno-omit-frame-pointer -g)
@@ -18,17 +30,6 @@ function(ulvar_fuzz_targets)
     target_link_options(${lib} INTERFACE ${sanitizers})
   endforeach()
 
-  add_executable(nmea_fuzz "${ULVAR_FUZZ_DIR}/NmeaFuzz.cpp")
-  target_link_libraries(nmea_fuzz PRIVATE ulvar_nmea)
-  target_compile_options(nmea_fuzz PRIVATE -fsanitize=fuzzer ${sanitizers} -g)
-  target_link_options(nmea_fuzz PRIVATE -fsanitize=fuzzer ${sanitizers})
-  set_target_properties(nmea_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-                                             "${CMAKE_BINARY_DIR}/tests/fuzz")
-
-  add_executable(websocket_fuzz "${ULVAR_FUZZ_DIR}/WebSocketFuzz.cpp")
-  target_link_libraries(websocket_fuzz PRIVATE ulvar_cloud)
-  target_compile_options(websocket_fuzz PRIVATE -fsanitize=fuzzer ${sanitizers} -g)
-  target_link_options(websocket_fuzz PRIVATE -fsanitize=fuzzer ${sanitizers})
-  set_target_properties(websocket_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-                                                  "${CMAKE_BINARY_DIR}/tests/fuzz")
+  ulvar_fuzz_executable(nmea_fuzz NmeaFuzz.cpp ulvar_nmea)
+  ulvar_fuzz_executable(websocket_fuzz WebSocketFuzz.cpp ulvar_cloud)
 endfunction()

@@ -118,7 +118,16 @@ void WebSocket::openTransport() {
         }));
     connectTimer_.reset();
     connectTimer_.start();
-    s->connectToHost(uri_.host, uri_.port);
+    // Started from the event loop, never inside connect(): a failure that the
+    // socket reports at once cannot reach a "closed" listener that calls
+    // connect() again from within this call. An attempt closed before then is
+    // never started.
+    QMetaObject::invokeMethod(
+        s,
+        [this, s] {
+            if (socket_ == s) s->connectToHost(uri_.host, uri_.port);
+        },
+        Qt::QueuedConnection);
 }
 
 void WebSocket::dropTransport() {

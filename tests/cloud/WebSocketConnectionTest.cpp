@@ -305,14 +305,9 @@ TEST_F(Connection, CloseBeforeTheTcpConnectionAbandonsItSilently) {
     ws->close();
     EXPECT_EQ(ws->readyState(), WebSocketState::CLOSED);
     EXPECT_TRUE(events->lines.isEmpty());
-    // The loopback may have taken the connection already: it gets no byte and
-    // is closed, and only the attempt after it reaches the server.
+    // Only the attempt after it reaches the server.
     open();
-    EXPECT_LE(peer.connections(), 2);
-    if (peer.connections() == 2) {
-        EXPECT_TRUE(spinUntil([&] { return peer.clientClosed(0); }));
-        EXPECT_TRUE(peer.received(0).isEmpty());
-    }
+    EXPECT_EQ(peer.connections(), 1);
     EXPECT_EQ(events->lines, QStringList{QStringLiteral("open")});
 }
 
@@ -371,13 +366,8 @@ TEST_F(Connection, TcpConnectTimesOutAsAnIoError) {
                                           "after 3000 ms.")
                                .arg(peer.port()),
                            QStringLiteral("closed")}));
-    // A connection the loopback had already taken is closed without a byte.
     spinBriefly();
-    if (peer.connections() > 0) {
-        EXPECT_TRUE(peer.waitForClientClose());
-        EXPECT_TRUE(peer.received().isEmpty());
-    }
-    EXPECT_FALSE(ws->transportConnected());
+    EXPECT_EQ(peer.connections(), 0);
 }
 
 TEST_F(Connection, NullMaskIsHonouredExceptOnTheOwnCloseFrame) {
@@ -414,6 +404,30 @@ TEST_F(Connection, DebugLinesGoToTheLoggerOnlyWhenAsked) {
     ASSERT_TRUE(peer.waitForClientClose());
     EXPECT_EQ(logs.lines, (QStringList{QStringLiteral("Received close frame"),
                                        QStringLiteral("Sending close response to server.")}));
+}
+
+// Listeners may call connect() from within "closed": the new attempt must not be
+// touched by what the old one still had to do, and a failure must not recurse.
+TEST_F(Connection, ClosedListenerMayReconnectAtOnce) {
+    make();
+    int reconnects = 0;
+    ws->addEventListener(WebSocketEvent::CLOSED, [&](Event&) {
+        if (reconnects++ < 1) ws->connect();
+    });
+    open();
+    peer.send(serverClose(1000));  // answered, then the transport closed by the client
+    ASSERT_TRUE(peer.waitForConnections(2));
+    ASSERT_TRUE(peer.acceptHandshake());
+    ASSERT_TRUE(spinUntil([&] { return ws->connected(); }));
+    EXPECT_TRUE(peer.clientClosed(0));
+    serverText(QStringLiteral("second attempt works"));
+
+    peer.stopListening();
+    reconnects = -2;  // three more attempts, each refused
+    peer.closeTcp();
+    ASSERT_TRUE(
+        spinUntil([&] { return events->withPrefix(QStringLiteral("ioError:")).size() == 3; }));
+    EXPECT_EQ(ws->readyState(), WebSocketState::CLOSED);
 }
 
 }  // namespace

@@ -370,6 +370,22 @@ TEST_F(Connection, TcpConnectTimesOutAsAnIoError) {
     EXPECT_EQ(peer.connections(), 0);
 }
 
+// The wait for the server's answer also covers the TLS negotiation.
+TEST_F(Connection, SilentTlsServerEndsInTheHandshakeTimeOut) {
+    ws = std::make_unique<WebSocket>(
+        network, QStringLiteral("wss://127.0.0.1:%1/websocket").arg(peer.port()));
+    events = std::make_unique<EventLog>(*ws);
+    ws->connect();
+    ASSERT_TRUE(peer.waitForConnections(1));
+    ASSERT_TRUE(spinUntil([&] { return ws->transportConnected() && !peer.received().isEmpty(); }));
+    clock.advance(WebSocket::DEFAULT_TIMEOUT_MS);
+    EXPECT_EQ(events->lines,
+              (QStringList{QStringLiteral("connectionFail:Timed out waiting for server response."),
+                           QStringLiteral("closed")}));
+    EXPECT_TRUE(peer.waitForClientClose());
+    EXPECT_FALSE(peer.received().contains("GET "));
+}
+
 TEST_F(Connection, NullMaskIsHonouredExceptOnTheOwnCloseFrame) {
     open();
     ws->setUseNullMask(true);

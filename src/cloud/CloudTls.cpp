@@ -1,6 +1,7 @@
 #include "cloud/CloudTls.h"
 
 #include <QSsl>
+#include <QSslSocket>
 
 namespace ulvar {
 

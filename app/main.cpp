@@ -1,6 +1,7 @@
 // Ulvar: the desktop host. Shows the stage in a window sized to fit the desktop,
 // or, with --screenshot, plays a scripted list of taps and drags offscreen and
-// writes the picture of the full screen.
+// writes the picture of the full screen. The data side runs from the
+// composition root; --demo replays the demo log through it.
 
 #include "base/AppPaths.h"
 #include "base/Clock.h"
@@ -12,6 +13,7 @@
 #include "display/Image.h"
 #include "display/PlatformServices.h"
 #include "display/TextField.h"
+#include "startup/AppRoot.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -29,11 +31,12 @@ namespace {
 struct Scene {
     std::shared_ptr<Image> spinner;
     std::shared_ptr<TextField> frames;
+    std::shared_ptr<TextField> data;
 };
 
 // For now the stage shows the splash: launch picture, turning spinner, the
-// version and a frame counter.
-Scene buildScene(DisplayRuntime& rt, const QString& version) {
+// version, and a frame counter with a line on the data arriving.
+Scene buildScene(DisplayRuntime& rt, const QString& version, const AppRoot& root) {
     Stage& stage = rt.stage();
     stage.setColor(0x0B1F33);
     Scene s;
@@ -53,15 +56,19 @@ Scene buildScene(DisplayRuntime& rt, const QString& version) {
     }
     auto versionText =
         std::make_shared<TextField>(w, 24, "version " + version, "Amble", 14, 0xEEF2F6, true);
-    versionText->setY(h - 56);
+    versionText->setY(h - 100);
     stage.addChild(versionText);
     s.frames = std::make_shared<TextField>(w, 24, "frame 0", "Amble", 12, 0x8A99A8, false);
-    s.frames->setY(h - 32);
+    s.frames->setY(h - 76);
     stage.addChild(s.frames);
+    s.data = std::make_shared<TextField>(w, 44, "", "Amble", 12, 0xB8C4D0, false);
+    s.data->setY(h - 52);
+    stage.addChild(s.data);
     Scene copy = s;
-    rt.addEnterFrame([copy, &rt](double) {
+    rt.addEnterFrame([copy, &rt, &root](double) {
         if (copy.spinner) copy.spinner->setRotation(copy.spinner->rotation() + 0.08f);
         copy.frames->setText(QStringLiteral("frame %1").arg(rt.frameCount()));
+        copy.data->setText(root.dataFlowLine());
     });
     return s;
 }
@@ -116,7 +123,8 @@ int main(int argc, char** argv) {
     QCommandLineOption shotOpt("screenshot", "Render offscreen, write a PNG and exit.", "file");
     QCommandLineOption scriptOpt(
         "script", "Steps before the screenshot: \"tap X Y; drag X1 Y1 X2 Y2; frames N\".", "steps");
-    parser.addOptions({deviceOpt, shotOpt, scriptOpt});
+    QCommandLineOption demoOpt("demo", "Replay the demo log from the start.");
+    parser.addOptions({deviceOpt, shotOpt, scriptOpt, demoOpt});
     parser.process(app);
 
     const auto profile = DeviceProfile::byName(parser.value(deviceOpt));
@@ -128,16 +136,17 @@ int main(int argc, char** argv) {
     // A placeholder stage 360 points wide until the screen model of the shell arrives.
     const float stageW = 360, stageH = std::round(360.f * profile->height / profile->width);
     DisplayRuntime runtime(stageW, stageH, profile->width, profile->height);
-    const QString version = PlatformServices::instance().applicationVersion();
+    // A scripted offscreen run moves time only by its own frames.
+    ManualClock scriptClock;
+    AppRoot root({parser.isSet(demoOpt), parser.isSet(shotOpt) ? &scriptClock : nullptr});
+    const QString version = root.platform().applicationVersion();
 
     if (parser.isSet(shotOpt)) {
-        ManualClock clock;
-        Clock::install(&clock);
-        buildScene(runtime, version);
+        ManualClock& clock = scriptClock;
+        buildScene(runtime, version, root);
         const bool ok = playScript(runtime, clock, parser.value(scriptOpt));
         runtime.step(clock, 16);
         const QImage shot = runtime.renderToImage();
-        Clock::install(nullptr);
         if (!ok || !shot.save(parser.value(shotOpt))) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(shotOpt)));
             return 1;
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    buildScene(runtime, version);
+    buildScene(runtime, version, root);
     DisplayWindow window(runtime);
     window.setTitle("Ulvar " + version + " - " + profile->name);
     // Shown scaled to fit the desktop, keeping the device's proportions.
@@ -159,7 +168,7 @@ int main(int argc, char** argv) {
     }
     window.resize(size);
     window.show();
-    if (auto* desktop = dynamic_cast<DesktopServices*>(&PlatformServices::instance()))
+    if (auto* desktop = dynamic_cast<DesktopServices*>(&root.platform()))
         desktop->setWindowId(window.winId());
     runtime.start();
     return app.exec();

@@ -3,13 +3,14 @@
 // beforehand, are stored through the hub with and without them.
 
 #include "core/BaseSailData.h"
+#include "core/Settings.h"
+#include "core/UnitHandler.h"
 #include "derived/CombinedDataHandler.h"
-#include "derived/DerivedServices.h"
 #include "derived/MinMaxHandler.h"
-#include "hub/NeighbourServices.h"
+#include "hub/LiveData.h"
+#include "hub/ParserNotifier.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
-#include "hub/ParserNotifier.h"
 #include "polar/PerformanceCalculator.h"
 #include "polar/PolarContainer.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 struct Parsed {
     std::string key;
+    RecordKey recordKey;
     std::shared_ptr<BaseSailData> record;
 };
 
@@ -39,11 +41,12 @@ const std::vector<Parsed>& parsedLog() {
         if (!f.open(QIODevice::ReadOnly)) return out;
         const QByteArray log = f.readAll();
         NmeaPacketer::reset();
+        NmeaInterpreter parsers;
         NmeaPacketer::readPacket(
             std::string_view(log.constData(), log.size()), [&](std::string_view s) {
-                const auto pair = NmeaInterpreter::processWithMessageCode(s);
+                const auto pair = parsers.processWithMessageCode(s);
                 if (pair && pair->data)
-                    out.push_back({std::string(pair->key), pair->data->clone()});
+                    out.push_back({std::string(pair->key), *pair->recordKey, pair->data->clone()});
             });
         return out;
     }();
@@ -56,29 +59,33 @@ void replay(benchmark::State& state, bool withEngine) {
         state.SkipWithError("missing test data nmea/irene-geneva-race-2014-06-29.nmea");
         return;
     }
-    ParserNotifier::resetForTests();
-    CombinedDataHandler::instance().resetForTests();
-    MinMaxHandler::instance().resetForTests();
+    HubServices services;
+    ParserNotifier hub(services, Statuses::instance());
+    LiveData live(hub);
+    CombinedDataHandler engine;
+    MinMaxHandler minMax(live, UnitHandler::instance());
+    PolarContainer polar(SpeedToUse::instance(), nullptr);
+    Subscription minMaxPlace;
     if (withEngine) {
         // Every calculator, the performance one last, against the default polar.
-        PolarContainer::instance().load();
-        PerformanceCalculator::registerWithEngine();
-        installDerivedDataServices();
+        polar.load();
+        engine.addListener(std::make_unique<PerformanceCalculator>(polar, SpeedToUse::instance()));
+        engine.setPublisher([&hub](RecordKey key, const std::shared_ptr<BaseSailData>& r) {
+            hub.updateListeners(key, r);
+        });
+        services.derivedData = &engine;
+        minMaxPlace = live.listen(ParserNotifier::ListenerSlot::MinMaxHandler, minMax);
     }
-    ParserNotifier& hub = ParserNotifier::instance();
     std::int64_t records = 0;
     for (auto _ : state) {
         for (const Parsed& p : parsed) {
-            hub.updateSailDatas(NmeaPair{p.key, p.record, false});
+            hub.updateSailDatas(NmeaPair{p.key, p.record, false, p.recordKey, {}, {}});
         }
         records += static_cast<std::int64_t>(parsed.size());
     }
     state.SetItemsProcessed(records);
     state.counters["records/s"] =
         benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
-    if (withEngine) uninstallDerivedDataServices();
-    ParserNotifier::resetForTests();
-    NeighbourServices::resetForTests();
 }
 
 void BM_HubOnly(benchmark::State& state) {

@@ -51,10 +51,11 @@ void BM_FramerAndDispatcher(benchmark::State& state) {
         return;
     }
     const auto chunk = static_cast<std::size_t>(state.range(0));
+    ulvar::NmeaInterpreter parsers;
     long long sentences = 0, yielded = 0;
     auto onSentence = [&](std::string_view s) {
         ++sentences;
-        if (ulvar::NmeaInterpreter::processWithMessageCode(s)) ++yielded;
+        if (parsers.processWithMessageCode(s)) ++yielded;
     };
     // One warm-up pass: buffers and the table reach their working size.
     ulvar::NmeaPacketer::readPacket(log, onSentence);
@@ -80,4 +81,4 @@ void BM_FramerAndDispatcher(benchmark::State& state) {
 
 BENCHMARK(BM_FramerAndDispatcher)->Arg(1460)->Arg(64)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
-// The folder's one BENCHMARK_MAIN() is in DataRoadBench.cpp.
+BENCHMARK_MAIN();

@@ -4,18 +4,19 @@
 
 namespace ulvar {
 
-CombinedData::CombinedData(QString dataKey) : dataKey_(std::move(dataKey)) {}
+CombinedData::CombinedData(QString dataKey)
+    : dataKey_(std::move(dataKey)), outputKey_(recordKeyOf(dataKey_)) {}
 
 CombinedData::~CombinedData() = default;
 
-std::shared_ptr<BaseSailData> CombinedData::dataChanged(const QString& key, BaseSailData* record,
+std::shared_ptr<BaseSailData> CombinedData::dataChanged(RecordKey key, BaseSailData* record,
                                                         double time) {
-    lastDatas_.insert(key, record);
+    lastDatas_[indexOf(key)] = record;
     return calculate(time, key);
 }
 
 void CombinedData::reset() {
-    lastDatas_.clear();
+    lastDatas_.fill(nullptr);
 }
 
 namespace derived {

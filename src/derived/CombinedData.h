@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/BaseSailData.h"
+#include "core/RecordKey.h"
 
-#include <QHash>
 #include <QString>
-#include <QStringList>
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ulvar {
 
@@ -26,15 +28,17 @@ class CombinedData {
 
     // The key under which the results are published ("truewindc").
     const QString& dataKey() const { return dataKey_; }
+    // The same as the aggregate's slot; none for a key outside the aggregate.
+    std::optional<RecordKey> outputKey() const { return outputKey_; }
 
     // Remembers `record` as the latest one of `key` and computes.
-    virtual std::shared_ptr<BaseSailData> dataChanged(const QString& key, BaseSailData* record,
+    virtual std::shared_ptr<BaseSailData> dataChanged(RecordKey key, BaseSailData* record,
                                                       double time);
     // The output record when the calculator publishes, null when it does not.
     // `time` is the aggregate's data time in ms, `key` the key that arrived.
-    virtual std::shared_ptr<BaseSailData> calculate(double time, const QString& key) = 0;
+    virtual std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) = 0;
     // The subscribed keys, in the order the constructor added them.
-    virtual const QStringList& listenerKeys() const { return listenerKeys_; }
+    virtual const std::vector<RecordKey>& listenerKeys() const { return listenerKeys_; }
     // Forgets every delivered record and the calculator's own history, and
     // takes a fresh output record. Overrides must call the base.
     virtual void reset();
@@ -46,22 +50,23 @@ class CombinedData {
     virtual void published() {}
 
   protected:
-    void addListenerKey(const QString& key) { listenerKeys_.append(key); }
+    void addListenerKey(RecordKey key) { listenerKeys_.push_back(key); }
 
     // The latest record delivered under `key` since the last reset, or null.
-    BaseSailData* lastData(const QString& key) const { return lastDatas_.value(key, nullptr); }
+    BaseSailData* lastData(RecordKey key) const { return lastDatas_[indexOf(key)]; }
     template <class R>
-    R* lastDataAs(const QString& key) const {
+    R* lastDataAs(RecordKey key) const {
         return dynamic_cast<R*>(lastData(key));
     }
 
     // The records are owned by the parsers and calculators that fill them; they
     // outlive every entry here, since the engine resets all calculators at once.
-    QHash<QString, BaseSailData*> lastDatas_;
+    std::array<BaseSailData*, RECORD_KEY_COUNT> lastDatas_{};
 
   private:
     QString dataKey_;
-    QStringList listenerKeys_;
+    std::optional<RecordKey> outputKey_;
+    std::vector<RecordKey> listenerKeys_;
 };
 
 // Helpers shared by the calculators.

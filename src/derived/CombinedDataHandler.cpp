@@ -8,14 +8,6 @@
 
 namespace ulvar {
 
-// Defined beside the hub's entry point: the hub's store-and-notify.
-void publishToHub(const QString& key, const std::shared_ptr<BaseSailData>& record);
-
-CombinedDataHandler& CombinedDataHandler::instance() {
-    static CombinedDataHandler engine;
-    return engine;
-}
-
 CombinedDataHandler::CombinedDataHandler() {
     registerStandardCalculators();
 }
@@ -50,27 +42,29 @@ void CombinedDataHandler::addListener(std::unique_ptr<CombinedData> calculator) 
     if (!calculator) return;
     CombinedData* c = calculator.get();
     owned_.push_back(std::move(calculator));
-    for (const QString& key : c->listenerKeys()) table_[key].push_back(c);
-    if (!producers_.contains(c->dataKey())) producers_.insert(c->dataKey(), c);
+    for (RecordKey key : c->listenerKeys()) table_[indexOf(key)].push_back(c);
+    if (const auto out = c->outputKey(); out && !producers_[indexOf(*out)])
+        producers_[indexOf(*out)] = c;
 }
 
-void CombinedDataHandler::sailDataChanged(const QString& key, BaseSailData* record, double time) {
-    if (CombinedData* producer = producers_.value(key, nullptr)) producer->outputStored(record);
-    updateData(key, record, time);
+void CombinedDataHandler::sailDataChanged(RecordKey key, BaseSailData& record, double time) {
+    if (CombinedData* producer = producers_[indexOf(key)]) producer->outputStored(&record);
+    updateData(key, &record, time);
 }
 
-void CombinedDataHandler::updateData(const QString& key, BaseSailData* record, double time) {
-    const auto it = table_.constFind(key);
-    if (it == table_.constEnd() || !record) return;
+void CombinedDataHandler::updateData(RecordKey key, BaseSailData* record, double time) {
+    const std::vector<CombinedData*>& list = table_[indexOf(key)];
+    if (list.empty() || !record) return;
     // The lists never change once built, and nothing registers during a
     // dispatch, so walking them while the cascade re-enters is safe.
-    for (CombinedData* calculator : it.value()) {
+    for (CombinedData* calculator : list) {
         std::shared_ptr<BaseSailData> result;
         try {
             result = calculator->dataChanged(key, record, time);
         } catch (const std::exception& e) {
-            SystemLogger::Error(QStringLiteral("derived data %1 from %2 failed: %3")
-                                    .arg(calculator->dataKey(), key, QString::fromUtf8(e.what())));
+            SystemLogger::Error(
+                QStringLiteral("derived data %1 from %2 failed: %3")
+                    .arg(calculator->dataKey(), recordKeyName(key), QString::fromUtf8(e.what())));
             continue;
         }
         if (result) publish(*calculator, result);
@@ -79,11 +73,10 @@ void CombinedDataHandler::updateData(const QString& key, BaseSailData* record, d
 
 void CombinedDataHandler::publish(CombinedData& calculator,
                                   const std::shared_ptr<BaseSailData>& record) {
-    if (publisher_) {
-        publisher_(calculator.dataKey(), record);
-    } else {
-        publishToHub(calculator.dataKey(), record);
-    }
+    // A calculator whose key is outside the aggregate has nowhere to go.
+    const auto key = calculator.outputKey();
+    if (!key || !publisher_) return;
+    publisher_(*key, record);
     calculator.published();
 }
 
@@ -92,11 +85,8 @@ void CombinedDataHandler::resetHandlerDatas() {
 }
 
 CombinedData* CombinedDataHandler::getCombindeData(const QString& key) const {
-    return producers_.value(key, nullptr);
-}
-
-std::vector<CombinedData*> CombinedDataHandler::calculatorsOf(const QString& key) const {
-    return table_.value(key);
+    const auto k = recordKeyOf(key);
+    return k ? getCombindeData(*k) : nullptr;
 }
 
 std::vector<CombinedData*> CombinedDataHandler::calculators() const {
@@ -108,14 +98,6 @@ std::vector<CombinedData*> CombinedDataHandler::calculators() const {
 
 void CombinedDataHandler::setPublisher(Publisher publisher) {
     publisher_ = std::move(publisher);
-}
-
-void CombinedDataHandler::resetForTests() {
-    table_.clear();
-    producers_.clear();
-    owned_.clear();
-    publisher_ = nullptr;
-    registerStandardCalculators();
 }
 
 }  // namespace ulvar

@@ -2,7 +2,7 @@
 
 #include "core/RecordRegistry.h"
 #include "core/UnitHandler.h"
-#include "hub/SailData.h"
+#include "hub/LiveData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,10 @@ void tell(IMinMaxOwner* instrument) {
 
 // The reading of a tracked field in the user's unit, or nothing when the
 // field holds no reading.
-std::optional<double> readingOf(const BaseSailData& record, const QString& field) {
-    const FieldValue v = record.field(field);
+std::optional<double> readingOf(const BaseSailData& record, const MinMaxHandler::Entry& entry) {
+    // A record of another class under the key has none of the field.
+    if (!entry.descriptor || &record.fieldTable() != entry.table) return std::nullopt;
+    const FieldValue v = entry.descriptor->get(record);
     double value = std::nan("");
     if (const auto unit = unitOf(v)) {
         if (!unit->isValidValue()) return std::nullopt;
@@ -37,11 +39,6 @@ std::optional<double> readingOf(const BaseSailData& record, const QString& field
 }
 
 }  // namespace
-
-MinMaxHandler& MinMaxHandler::instance() {
-    static MinMaxHandler handler;
-    return handler;
-}
 
 const QStringList& MinMaxHandler::predefKeys() {
     static const QStringList keys = {
@@ -73,31 +70,10 @@ const QStringList& MinMaxHandler::predefKeys() {
     return keys;
 }
 
-MinMaxHandler::MinMaxHandler() {
+MinMaxHandler::MinMaxHandler(const LiveData& live, UnitHandler& units)
+    : live_(live), units_(units) {
     buildTable();
-    listenToUnitChanges();
-}
-
-void MinMaxHandler::buildTable() {
-    entries_.clear();
-    byRecord_.clear();
-    for (const QString& minMaxKey : predefKeys()) {
-        const QStringList parts = minMaxKey.split(QLatin1Char('.'));
-        const QString& recordKey = parts.at(0);
-        const QString& field = parts.at(1);
-        // The kind is that of the field in a record as the aggregate holds it.
-        const auto record = RecordRegistry::create(recordKey);
-        const std::optional<UnitKind> kind =
-            record ? record->fieldUnitKind(field) : std::optional<UnitKind>{};
-        byRecord_[recordKey].push_back(entries_.size());
-        entries_.push_back(
-            Entry{minMaxKey, field, MinMax(MinMax::UNSET, MinMax::UNSET, nullptr, kind), {}});
-    }
-}
-
-void MinMaxHandler::listenToUnitChanges() {
-    UnitHandler::instance().removeEventListenersOf(this);
-    UnitHandler::instance().addEventListener(
+    units_.addEventListener(
         UnitChangedEvent::CHANGE,
         [this](Event& e) {
             if (const auto* changed = dynamic_cast<const UnitChangedEvent*>(&e)) {
@@ -107,12 +83,36 @@ void MinMaxHandler::listenToUnitChanges() {
         this);
 }
 
+MinMaxHandler::~MinMaxHandler() {
+    units_.removeEventListenersOf(this);
+}
+
+void MinMaxHandler::buildTable() {
+    entries_.clear();
+    for (auto& list : byRecord_) list.clear();
+    for (const QString& minMaxKey : predefKeys()) {
+        const QStringList parts = minMaxKey.split(QLatin1Char('.'));
+        const RecordKey recordKey = *recordKeyOf(parts.at(0));
+        const QString& field = parts.at(1);
+        // The kind is that of the field in a record as the aggregate holds it.
+        const auto record = RecordRegistry::create(parts.at(0));
+        Entry entry{minMaxKey, field, MinMax(), {}, nullptr, nullptr};
+        if (record) {
+            entry.minMax.setUnitClass(record->fieldUnitKind(field));
+            entry.table = &record->fieldTable();
+            entry.descriptor = record->fieldDescriptor(field);
+        }
+        byRecord_[indexOf(recordKey)].push_back(entries_.size());
+        entries_.push_back(std::move(entry));
+    }
+}
+
 MinMaxHandler::Entry* MinMaxHandler::findEntry(const QString& minMaxKey) {
     const QStringList parts = minMaxKey.split(QLatin1Char('.'));
     if (parts.size() != 2) return nullptr;
-    const auto it = byRecord_.constFind(parts.at(0));
-    if (it == byRecord_.constEnd()) return nullptr;
-    for (std::size_t i : it.value()) {
+    const auto key = recordKeyOf(parts.at(0));
+    if (!key) return nullptr;
+    for (std::size_t i : byRecord_[indexOf(*key)]) {
         if (entries_[i].field == parts.at(1)) return &entries_[i];
     }
     return nullptr;
@@ -154,20 +154,19 @@ void MinMaxHandler::removeListener(IMinMaxOwner* instrument) {
     }
 }
 
-void MinMaxHandler::sailDataChanged(const QString& key) {
-    if (!byRecord_.contains(key)) return;
-    const auto record = SailData::actualSailData().get(key);
-    updateMinMax(key, record.get());
+void MinMaxHandler::sailDataChanged(std::optional<RecordKey> key) {
+    if (!key || byRecord_[indexOf(*key)].empty()) return;
+    updateMinMax(*key, &live_.record(*key));
 }
 
-void MinMaxHandler::updateMinMax(const QString& key, const BaseSailData* record) {
-    const auto it = byRecord_.constFind(key);
-    if (it == byRecord_.constEnd() || !record) return;
+void MinMaxHandler::updateMinMax(RecordKey key, const BaseSailData* record) {
+    const std::vector<std::size_t>& fields = byRecord_[indexOf(key)];
+    if (fields.empty() || !record) return;
     // A record that never arrived holds initial values, not readings.
     if (record->lastTimestamp() < 0) return;
-    for (std::size_t i : it.value()) {
+    for (std::size_t i : fields) {
         Entry& entry = entries_[i];
-        const std::optional<double> value = readingOf(*record, entry.field);
+        const std::optional<double> value = readingOf(*record, entry);
         if (!value) continue;
         entry.minMax.setMinMaxLimit(*value);
         if (entry.instruments.empty()) continue;
@@ -213,12 +212,6 @@ void MinMaxHandler::datasourceChanged() {
     for (Entry& entry : entries_) {
         if (!entry.minMax.unitClass()) entry.minMax.reset(std::nullopt);
     }
-}
-
-void MinMaxHandler::resetForTests() {
-    removeAllEventListeners();
-    buildTable();
-    listenToUnitChanges();
 }
 
 }  // namespace ulvar

@@ -1,18 +1,22 @@
 #pragma once
 
-#include "core/BaseSailData.h"
 #include "base/EventDispatcher.h"
+#include "core/BaseSailData.h"
+#include "core/RecordKey.h"
 #include "derived/MinMax.h"
 #include "hub/IParserListener.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
 namespace ulvar {
+
+class LiveData;
+class UnitHandler;
 
 // The minimum and maximum of 24 record fields, in the user's units: the
 // tracker's own set, which lasts for the whole run, and the copy of every
@@ -26,8 +30,16 @@ class MinMaxHandler final : public EventDispatcher, public IParserListener {
         QString field;      // "waterDepth"
         MinMax minMax;      // the tracker's own, no owner
         std::vector<IMinMaxOwner*> instruments;
+        // The field of the key's record class, looked up once.
+        const FieldTable* table = nullptr;
+        const FieldDescriptor* descriptor = nullptr;
     };
-    static MinMaxHandler& instance();
+
+    // Reads the records the hub stores through `live`, and clears by unit kind
+    // as `units` announces changes. Both are the composition root's and
+    // outlive the tracker.
+    MinMaxHandler(const LiveData& live, UnitHandler& units);
+    ~MinMaxHandler() override;
 
     // The 24 tracked min/max keys, in order.
     static const QStringList& predefKeys();
@@ -38,10 +50,10 @@ class MinMaxHandler final : public EventDispatcher, public IParserListener {
     void removeListener(IMinMaxOwner* instrument);
 
     // IParserListener: takes the record the live aggregate holds under key.
-    void sailDataChanged(const QString& key) override;
-    void sailDataInvalidated(const QString& key) override { (void)key; }
-    void sailDataPreInvalidated(const QString& key) override { (void)key; }
-    void updateMinMax(const QString& key, const BaseSailData* record);
+    void sailDataChanged(std::optional<RecordKey> key) override;
+    void sailDataInvalidated(RecordKey key) override { (void)key; }
+    void sailDataPreInvalidated(RecordKey key) override { (void)key; }
+    void updateMinMax(RecordKey key, const BaseSailData* record);
 
     // The 24 entries, in the order of predefKeys().
     const std::vector<Entry>& listeners() const { return entries_; }
@@ -53,19 +65,16 @@ class MinMaxHandler final : public EventDispatcher, public IParserListener {
     // Clears the entries whose field has no unit kind.
     void datasourceChanged();
 
-    // Unset values, no registrations, and listening to the unit choice again.
-    void resetForTests();
-
   private:
-    MinMaxHandler();
     void buildTable();
-    void listenToUnitChanges();
     void unitChanged(UnitKind kind);
     Entry* findEntry(const QString& minMaxKey);
 
+    const LiveData& live_;
+    UnitHandler& units_;
     std::vector<Entry> entries_;
     // Record key -> positions of its fields in entries_.
-    QHash<QString, std::vector<std::size_t>> byRecord_;
+    std::array<std::vector<std::size_t>, RECORD_KEY_COUNT> byRecord_;
 };
 
 }  // namespace ulvar

@@ -12,12 +12,12 @@ using derived::raw;
 
 namespace {
 
-const QString BWC = QStringLiteral("bwc");
-const QString POSITION_AND_SPEED = QStringLiteral("positionandspeed");
-const QString TRUE_WIND = QStringLiteral("truewindc");
-const QString APPARENT_WIND = QStringLiteral("apparentwind");
-const QString VHW = QStringLiteral("vhw");
-const QString VMG_WAYPOINT = QStringLiteral("vmgwaypoint");
+constexpr RecordKey BWC = RecordKey::bwc;
+constexpr RecordKey POSITION_AND_SPEED = RecordKey::positionandspeed;
+constexpr RecordKey TRUE_WIND = RecordKey::truewindc;
+constexpr RecordKey APPARENT_WIND = RecordKey::apparentwind;
+constexpr RecordKey VHW = RecordKey::vhw;
+constexpr RecordKey VMG_WAYPOINT = RecordKey::vmgwaypoint;
 
 constexpr double DEG = std::numbers::pi / 180.0;
 
@@ -70,7 +70,7 @@ VmgWindCalculator::VmgWindCalculator()
     addListenerKey(TRUE_WIND);
 }
 
-std::shared_ptr<BaseSailData> VmgWindCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> VmgWindCalculator::calculate(double time, RecordKey) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     const auto* wind = lastDataAs<TrueWindC>(TRUE_WIND);
     if (!fresh(ps, time) || !hasValue(ps->sog) || !fresh(wind, time) ||
@@ -97,7 +97,7 @@ bool VmgWaypointCalculator::courseKnown(double time) const {
     return hasMotion(lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED), time);
 }
 
-std::shared_ptr<BaseSailData> VmgWaypointCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> VmgWaypointCalculator::calculate(double time, RecordKey) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     const auto* bwc = lastDataAs<Bwc>(BWC);
     if (!hasMotion(ps, time) || !hasWaypointBearing(bwc, time)) return nullptr;
@@ -117,7 +117,7 @@ VmgCalculator::VmgCalculator()
     addListenerKey(TRUE_WIND);
 }
 
-std::shared_ptr<BaseSailData> VmgCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> VmgCalculator::calculate(double time, RecordKey) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     if (!fresh(ps, time)) return nullptr;
     if (const auto* wind = lastDataAs<TrueWindC>(TRUE_WIND);
@@ -151,7 +151,7 @@ double OffCourseCalculator::offCourseAngle(double bearing, double cog) {
     return d <= 180 ? d : 360 - d;
 }
 
-std::shared_ptr<BaseSailData> OffCourseCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> OffCourseCalculator::calculate(double time, RecordKey) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     const auto* bwc = lastDataAs<Bwc>(BWC);
     if (!hasMotion(ps, time) || !hasWaypointBearing(bwc, time)) return nullptr;
@@ -172,7 +172,7 @@ EtaCalculator::EtaCalculator()
     addListenerKey(VMG_WAYPOINT);
 }
 
-std::shared_ptr<BaseSailData> EtaCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> EtaCalculator::calculate(double time, RecordKey) {
     const auto* bwc = lastDataAs<Bwc>(BWC);
     const auto* vmgRecord = lastDataAs<VmgWaypoint>(VMG_WAYPOINT);
     if (!hasWaypointBearing(bwc, time) || !hasValue(bwc->waypointDistance)) return nullptr;
@@ -247,7 +247,7 @@ SetAndDriftCalculator::Current SetAndDriftCalculator::current(const std::deque<S
     return {set, drift};
 }
 
-std::shared_ptr<BaseSailData> SetAndDriftCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> SetAndDriftCalculator::calculate(double time, RecordKey) {
     const auto* vhw = lastDataAs<Vhw>(VHW);
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     // A position report without a course (or speed) adds nothing to either
@@ -287,7 +287,7 @@ WindSmoothCaclulator::WindSmoothCaclulator()
     addListenerKey(TRUE_WIND);
 }
 
-std::shared_ptr<BaseSailData> WindSmoothCaclulator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> WindSmoothCaclulator::calculate(double time, RecordKey) {
     const auto* wind = lastDataAs<TrueWindC>(TRUE_WIND);
     if (!fresh(wind, time) || !hasValue(wind->windSpeed)) return nullptr;
     window_.push_back(raw(wind->windSpeed));
@@ -309,7 +309,7 @@ WindSmoothAppCaclulator::WindSmoothAppCaclulator()
     addListenerKey(APPARENT_WIND);
 }
 
-std::shared_ptr<BaseSailData> WindSmoothAppCaclulator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> WindSmoothAppCaclulator::calculate(double time, RecordKey) {
     const auto* wind = lastDataAs<ApparentWind>(APPARENT_WIND);
     if (!fresh(wind, time) || !hasValue(wind->windDirection)) return nullptr;
     window_.push_back(raw(wind->windDirection));

@@ -24,7 +24,7 @@ double vmgToWaypoint(double bearing, double cog, double sog);
 class VmgWindCalculator final : public CombinedData {
   public:
     VmgWindCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<VmgWind>& output() const { return out_; }
 
@@ -36,7 +36,7 @@ class VmgWindCalculator final : public CombinedData {
 class VmgWaypointCalculator final : public CombinedData {
   public:
     VmgWaypointCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<VmgWaypoint>& output() const { return out_; }
     // Whether the latest position-and-speed record is valid at `time` and
@@ -52,7 +52,7 @@ class VmgWaypointCalculator final : public CombinedData {
 class VmgCalculator final : public CombinedData {
   public:
     VmgCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<Vmg>& output() const { return out_; }
 
@@ -65,7 +65,7 @@ class VmgCalculator final : public CombinedData {
 class OffCourseCalculator final : public CombinedData {
   public:
     OffCourseCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<OffCourse>& output() const { return out_; }
 
@@ -84,7 +84,7 @@ class EtaCalculator final : public CombinedData {
     static constexpr double VMG_MIN = 0.5;
 
     EtaCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<Eta>& output() const { return out_; }
     std::int32_t sampleCount() const { return n_; }
@@ -121,7 +121,7 @@ class SetAndDriftCalculator final : public CombinedData {
     };
 
     SetAndDriftCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<Setanddrift>& output() const { return out_; }
     const std::deque<Sample>& waterSamples() const { return water_; }
@@ -148,7 +148,7 @@ class WindSmoothCaclulator final : public CombinedData {
     static constexpr int AVG_COUNTER = 3;
 
     WindSmoothCaclulator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<Windsmoothtrue>& output() const { return out_; }
 
@@ -164,7 +164,7 @@ class WindSmoothAppCaclulator final : public CombinedData {
     static constexpr int AVG_COUNTER = 3;
 
     WindSmoothAppCaclulator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<Windsmoothapp>& output() const { return out_; }
 

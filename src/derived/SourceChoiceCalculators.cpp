@@ -10,24 +10,24 @@ using derived::windAngleOf;
 
 namespace {
 
-const QString MWV = QStringLiteral("mwv");
-const QString MWVT = QStringLiteral("mwvt");
-const QString MWVR = QStringLiteral("mwvr");
-const QString VWT = QStringLiteral("vwt");
-const QString VWR = QStringLiteral("vwr");
-const QString HDG = QStringLiteral("hdg");
-const QString HDM = QStringLiteral("hdm");
-const QString HDT = QStringLiteral("hdt");
-const QString VHW = QStringLiteral("vhw");
-const QString DPT = QStringLiteral("dpt");
-const QString DBT = QStringLiteral("dbt");
-const QString GGA = QStringLiteral("gga");
-const QString GLL = QStringLiteral("gll");
-const QString RMC = QStringLiteral("rmc");
-const QString VTG = QStringLiteral("vtg");
-const QString APB = QStringLiteral("apb");
-const QString RMB = QStringLiteral("rmb");
-const QString XTE = QStringLiteral("xte");
+constexpr RecordKey MWV = RecordKey::mwv;
+constexpr RecordKey MWVT = RecordKey::mwvt;
+constexpr RecordKey MWVR = RecordKey::mwvr;
+constexpr RecordKey VWT = RecordKey::vwt;
+constexpr RecordKey VWR = RecordKey::vwr;
+constexpr RecordKey HDG = RecordKey::hdg;
+constexpr RecordKey HDM = RecordKey::hdm;
+constexpr RecordKey HDT = RecordKey::hdt;
+constexpr RecordKey VHW = RecordKey::vhw;
+constexpr RecordKey DPT = RecordKey::dpt;
+constexpr RecordKey DBT = RecordKey::dbt;
+constexpr RecordKey GGA = RecordKey::gga;
+constexpr RecordKey GLL = RecordKey::gll;
+constexpr RecordKey RMC = RecordKey::rmc;
+constexpr RecordKey VTG = RecordKey::vtg;
+constexpr RecordKey APB = RecordKey::apb;
+constexpr RecordKey RMB = RecordKey::rmb;
+constexpr RecordKey XTE = RecordKey::xte;
 
 double windCorrection() {
     return WindCorrection::instance().windCorrection();
@@ -76,7 +76,7 @@ MwvTHandler::MwvTHandler() : CombinedData(QStringLiteral("mwvt")), out_(std::mak
     addListenerKey(MWV);
 }
 
-std::shared_ptr<BaseSailData> MwvTHandler::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> MwvTHandler::calculate(double, RecordKey) {
     const auto* mwv = lastDataAs<Mwv>(MWV);
     if (!mwv || !referenceIs(*mwv, QLatin1Char('T'))) return nullptr;
     fillFromMwv(*out_, *mwv);
@@ -92,7 +92,7 @@ MwvRHandler::MwvRHandler() : CombinedData(QStringLiteral("mwvr")), out_(std::mak
     addListenerKey(MWV);
 }
 
-std::shared_ptr<BaseSailData> MwvRHandler::calculate(double, const QString&) {
+std::shared_ptr<BaseSailData> MwvRHandler::calculate(double, RecordKey) {
     const auto* mwv = lastDataAs<Mwv>(MWV);
     if (!mwv || !referenceIs(*mwv, QLatin1Char('R'))) return nullptr;
     fillFromMwv(*out_, *mwv);
@@ -112,7 +112,7 @@ TrueWindCalculator::TrueWindCalculator()
     addListenerKey(VWT);
 }
 
-std::shared_ptr<BaseSailData> TrueWindCalculator::calculate(double time, const QString& key) {
+std::shared_ptr<BaseSailData> TrueWindCalculator::calculate(double time, RecordKey key) {
     const auto* preferred = lastDataAs<MwvT>(MWVT);
     if (fresh(preferred, time)) {
         wait_.over(time);  // so a fall-back may follow at once should this source die
@@ -139,7 +139,7 @@ ApparentWindCalculator::ApparentWindCalculator()
     addListenerKey(VWR);
 }
 
-std::shared_ptr<BaseSailData> ApparentWindCalculator::calculate(double time, const QString& key) {
+std::shared_ptr<BaseSailData> ApparentWindCalculator::calculate(double time, RecordKey key) {
     const auto* preferred = lastDataAs<MwvR>(MWVR);
     if (fresh(preferred, time)) {
         wait_.over(time);
@@ -170,7 +170,7 @@ HeadingCalculator::HeadingCalculator()
     addListenerKey(VHW);
 }
 
-std::shared_ptr<BaseSailData> HeadingCalculator::calculate(double time, const QString& key) {
+std::shared_ptr<BaseSailData> HeadingCalculator::calculate(double time, RecordKey key) {
     const auto* hdg = lastDataAs<Hdg>(HDG);
     if (fresh(hdg, time)) {
         wait_.over(time);
@@ -205,7 +205,7 @@ WaterDepthCalculator::WaterDepthCalculator()
     addListenerKey(DPT);
 }
 
-std::shared_ptr<BaseSailData> WaterDepthCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> WaterDepthCalculator::calculate(double time, RecordKey) {
     if (const auto* dpt = lastDataAs<Dpt>(DPT); fresh(dpt, time)) {
         wait_.over(time);
         out_->waterDepth->setValue(raw(dpt->waterDepth));
@@ -253,8 +253,7 @@ PositionAndSpeedCalculator::PositionAndSpeedCalculator()
     addListenerKey(VTG);
 }
 
-std::shared_ptr<BaseSailData> PositionAndSpeedCalculator::calculate(double time,
-                                                                    const QString& key) {
+std::shared_ptr<BaseSailData> PositionAndSpeedCalculator::calculate(double time, RecordKey key) {
     const auto* rmc = lastDataAs<Rmc>(RMC);
     if (!fresh(rmc, time)) return nullptr;
     const double sog = raw(rmc->gpsSog);
@@ -286,21 +285,21 @@ CrosstrackCalculator::CrosstrackCalculator()
     addListenerKey(XTE);
 }
 
-std::shared_ptr<BaseSailData> CrosstrackCalculator::calculate(double time, const QString&) {
-    if (!registeredKey_.isEmpty() && !fresh(lastData(registeredKey_), time)) {
+std::shared_ptr<BaseSailData> CrosstrackCalculator::calculate(double time, RecordKey) {
+    if (registeredKey_ && !fresh(lastData(*registeredKey_), time)) {
         // The chosen source has gone quiet: let a live one take over, on a
         // fresh record so that nothing of the old source stays in it.
-        registeredKey_.clear();
+        registeredKey_.reset();
         out_ = std::make_shared<CrossTrack>();
     }
-    if (registeredKey_.isEmpty()) {
-        for (const QString& k : {APB, RMB, XTE}) {
+    if (!registeredKey_) {
+        for (const RecordKey k : {APB, RMB, XTE}) {
             if (fresh(lastData(k), time)) {
                 registeredKey_ = k;
                 break;
             }
         }
-        if (registeredKey_.isEmpty()) return nullptr;
+        if (!registeredKey_) return nullptr;
     }
     if (const auto* apb = registeredKey_ == APB ? lastDataAs<Apb>(APB) : nullptr) {
         out_->mergeFromApb(*apb);
@@ -317,7 +316,7 @@ std::shared_ptr<BaseSailData> CrosstrackCalculator::calculate(double time, const
 void CrosstrackCalculator::reset() {
     CombinedData::reset();
     out_ = std::make_shared<CrossTrack>();
-    registeredKey_.clear();
+    registeredKey_.reset();
 }
 
 }  // namespace ulvar

@@ -39,7 +39,7 @@ class SourceWait {
 class MwvTHandler final : public CombinedData {
   public:
     MwvTHandler();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<MwvT>& output() const { return out_; }
 
@@ -51,7 +51,7 @@ class MwvTHandler final : public CombinedData {
 class MwvRHandler final : public CombinedData {
   public:
     MwvRHandler();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<MwvR>& output() const { return out_; }
 
@@ -64,7 +64,7 @@ class MwvRHandler final : public CombinedData {
 class TrueWindCalculator final : public CombinedData {
   public:
     TrueWindCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<TrueWindC>& output() const { return out_; }
 
@@ -78,7 +78,7 @@ class TrueWindCalculator final : public CombinedData {
 class ApparentWindCalculator final : public CombinedData {
   public:
     ApparentWindCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<ApparentWind>& output() const { return out_; }
 
@@ -92,7 +92,7 @@ class ApparentWindCalculator final : public CombinedData {
 class HeadingCalculator final : public CombinedData {
   public:
     HeadingCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<Heading>& output() const { return out_; }
 
@@ -107,7 +107,7 @@ class HeadingCalculator final : public CombinedData {
 class WaterDepthCalculator final : public CombinedData {
   public:
     WaterDepthCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     void outputStored(BaseSailData* record) override;
     // Sends an "offsetChanged" that is still owed, should the store not have
@@ -127,7 +127,7 @@ class WaterDepthCalculator final : public CombinedData {
 class PositionAndSpeedCalculator final : public CombinedData {
   public:
     PositionAndSpeedCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<PositionAndSpeed>& output() const { return out_; }
 
@@ -140,15 +140,15 @@ class PositionAndSpeedCalculator final : public CombinedData {
 class CrosstrackCalculator final : public CombinedData {
   public:
     CrosstrackCalculator();
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<CrossTrack>& output() const { return out_; }
     // "apb", "rmb" or "xte"; empty while none is chosen.
-    const QString& registeredKey() const { return registeredKey_; }
+    const std::optional<RecordKey>& registeredKey() const { return registeredKey_; }
 
   private:
     std::shared_ptr<CrossTrack> out_;
-    QString registeredKey_;
+    std::optional<RecordKey> registeredKey_;
 };
 
 }  // namespace ulvar

@@ -14,8 +14,8 @@ using derived::raw;
 
 namespace {
 
-const QString POSITION_AND_SPEED = QStringLiteral("positionandspeed");
-const QString ZDA = QStringLiteral("zda");
+constexpr RecordKey POSITION_AND_SPEED = RecordKey::positionandspeed;
+constexpr RecordKey ZDA = RecordKey::zda;
 
 // The UTC calendar day of a data time (ms of the clock since start).
 QDate utcDayOf(double dataTime) {
@@ -64,7 +64,7 @@ void TripDataCalculator::count(TripDataObject& set, double dt, double distance, 
     set.time += dt;
 }
 
-std::shared_ptr<BaseSailData> TripDataCalculator::calculate(double time, const QString&) {
+std::shared_ptr<BaseSailData> TripDataCalculator::calculate(double time, RecordKey) {
     const auto* ps = lastDataAs<PositionAndSpeed>(POSITION_AND_SPEED);
     if (!enabled_ || !ps) return nullptr;
     const Coordinate position(ps->lat, ps->lon);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BaseSailData.h"
 #include "base/EventDispatcher.h"
+#include "core/BaseSailData.h"
 #include "core/Geodesy.h"
 #include "derived/CombinedData.h"
 
@@ -63,7 +63,7 @@ class TripDataCalculator final : public CombinedData {
     TripDataCalculator();
     ~TripDataCalculator() override;
 
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     // Starts a fresh user set at the latest time.
     void resetUser();

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/RecordKey.h"
+
+#include <optional>
 
 namespace ulvar {
 
@@ -8,14 +10,14 @@ namespace ulvar {
 class IParserListener {
   public:
     virtual ~IParserListener() = default;
-    // A record was stored under key. A null key: anything may have changed (the
+    // A record was stored under key. No key: anything may have changed (the
     // page replay tells the instruments so).
-    virtual void sailDataChanged(const QString& key) = 0;
+    virtual void sailDataChanged(std::optional<RecordKey> key) = 0;
     // The record under key has gone invalid (60 s without an update), or the
     // aggregate was reset.
-    virtual void sailDataInvalidated(const QString& key) = 0;
+    virtual void sailDataInvalidated(RecordKey key) = 0;
     // The record under key has gone stale (30 s without an update).
-    virtual void sailDataPreInvalidated(const QString& key) = 0;
+    virtual void sailDataPreInvalidated(RecordKey key) = 0;
 };
 
 }  // namespace ulvar

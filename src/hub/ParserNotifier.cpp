@@ -1,11 +1,8 @@
 #include "hub/ParserNotifier.h"
 
-#include "core/BaseSailData.h"
 #include "base/Clock.h"
+#include "core/BaseSailData.h"
 #include "core/Settings.h"
-#include "hub/NeighbourServices.h"
-#include "nmea/NmeaInterpreter.h"
-#include "hub/SailData.h"
 #include "nmea/TimestampCalculator.h"
 
 #include <cmath>
@@ -15,32 +12,29 @@ namespace ulvar {
 
 namespace {
 
-std::unique_ptr<ParserNotifier>& slot() {
-    static std::unique_ptr<ParserNotifier> hub;
-    return hub;
+// The records whose sentences carry a time of day.
+bool carriesTime(RecordKey key) {
+    switch (key) {
+        case RecordKey::gga:
+        case RecordKey::gll:
+        case RecordKey::rmc:
+        case RecordKey::zda:
+        case RecordKey::zlz:
+            return true;
+        default:
+            return false;
+    }
 }
-
-const int TRUEWINDC = SailData::indexOf(std::string_view("truewindc"));
-const int POSITIONANDSPEED = SailData::indexOf(std::string_view("positionandspeed"));
-const int VHW = SailData::indexOf(std::string_view("vhw"));
 
 }  // namespace
 
-ParserNotifier& ParserNotifier::instance() {
-    auto& hub = slot();
-    if (!hub) {
-        hub.reset(new ParserNotifier());
-        hub->reset();
-    }
-    return *hub;
-}
-
-void ParserNotifier::resetForTests() {
-    slot().reset();
-}
-
-ParserNotifier::ParserNotifier() : lastNmeaTime_(std::numeric_limits<double>::quiet_NaN()) {
+ParserNotifier::ParserNotifier(const HubServices& services, const Statuses& statuses)
+    : services_(services),
+      statuses_(statuses),
+      data_(std::make_unique<SailData>()),
+      lastNmeaTime_(std::numeric_limits<double>::quiet_NaN()) {
     validityTimer_.onTick = [this] { validityTick(); };
+    reset();
 }
 
 ParserNotifier::~ParserNotifier() = default;
@@ -49,33 +43,41 @@ void ParserNotifier::setListener(ListenerSlot slot, IParserListener* listener) {
     listeners_[static_cast<int>(slot)] = listener;
 }
 
-void ParserNotifier::updateSailDatas(const std::optional<NmeaPair>& pair) {
-    if (pair) updateSailDatas(*pair);
-}
-
 void ParserNotifier::updateSailDatas(const NmeaPair& pair) {
-    if (pair.key.empty() || !pair.data) return;
-    if (pair.key == "vdm" || pair.key == "vdo") return;
-    const int index = SailData::indexOf(pair.key);
-    if (index < 0) return;
-    if (TimestampCalculator::isKeyHasTimestamp(pair.key)) handOnNmeaTime(pair);
-    store(index, pair.data);
+    if (!pair.recordKey || !pair.data) return;
+    if (carriesTime(*pair.recordKey)) handOnNmeaTime(pair);
+    store(*pair.recordKey, pair.data);
 }
 
 void ParserNotifier::handOnNmeaTime(const NmeaPair& pair) {
     double time = -1;
     if (pair.hasTimeOfDay) {
         const BaseSailData* r = pair.data.get();
-        if (const auto* zda = dynamic_cast<const Zda*>(r)) {
-            time = converter_->dateFromNmeaTimestamp(zda->hour, zda->min, zda->sec, zda->utc);
-        } else if (const auto* rmc = dynamic_cast<const Rmc*>(r)) {
-            time = converter_->dateFromNmeaTimestamp(rmc->hour, rmc->min, rmc->sec);
-        } else if (const auto* gga = dynamic_cast<const Gga*>(r)) {
-            time = converter_->dateFromNmeaTimestamp(gga->hour, gga->min, gga->sec);
-        } else if (const auto* gll = dynamic_cast<const Gll*>(r)) {
-            time = converter_->dateFromNmeaTimestamp(gll->hour, gll->min, gll->sec);
-        } else if (const auto* zlz = dynamic_cast<const Zlz*>(r)) {
-            time = converter_->dateFromNmeaTimestamp(zlz->hour, zlz->min, zlz->sec);
+        auto timeOf = [this](const auto* record) {
+            return record
+                       ? converter_->dateFromNmeaTimestamp(record->hour, record->min, record->sec)
+                       : -1.0;
+        };
+        switch (*pair.recordKey) {
+            case RecordKey::zda:
+                if (const auto* zda = dynamic_cast<const Zda*>(r))
+                    time =
+                        converter_->dateFromNmeaTimestamp(zda->hour, zda->min, zda->sec, zda->utc);
+                break;
+            case RecordKey::rmc:
+                time = timeOf(dynamic_cast<const Rmc*>(r));
+                break;
+            case RecordKey::gga:
+                time = timeOf(dynamic_cast<const Gga*>(r));
+                break;
+            case RecordKey::gll:
+                time = timeOf(dynamic_cast<const Gll*>(r));
+                break;
+            case RecordKey::zlz:
+                time = timeOf(dynamic_cast<const Zlz*>(r));
+                break;
+            default:
+                break;
         }
     }
     if (time == -1) time = converter_->actualTimestamp();
@@ -83,42 +85,39 @@ void ParserNotifier::handOnNmeaTime(const NmeaPair& pair) {
     // only poison the learning's pairing of samples.
     if (std::isnan(time)) return;
     lastNmeaTime_ = time;
-    NeighbourServices::polar().timestampChange(time);
+    if (services_.polar) services_.polar->timestampChange(time);
+}
+
+void ParserNotifier::updateListeners(RecordKey key, const std::shared_ptr<BaseSailData>& record) {
+    if (record) store(key, record);
 }
 
 void ParserNotifier::updateListeners(const QString& key,
                                      const std::shared_ptr<BaseSailData>& record) {
-    if (!record) return;
-    const int index = SailData::indexOf(key);
-    if (index < 0) return;
-    store(index, record);
+    if (const auto k = recordKeyOf(key)) updateListeners(*k, record);
 }
 
-void ParserNotifier::store(int index, std::shared_ptr<BaseSailData> record) {
-    const QString& key = SailData::ownProperties()[index];
+void ParserNotifier::store(RecordKey key, const std::shared_ptr<BaseSailData>& record) {
     const double now = static_cast<double>(Clock::now());
     record->setLastTimestamp(now);
-    SailData& data = SailData::actualSailData();
-    data.setSailDataTimestamp(now);
-    data.setAt(index, record);
+    data_->setSailDataTimestamp(now);
+    data_->setAt(key, record);
 
     // Derived records pass through this same function, nested, before the
     // listeners hear of the record that caused them.
-    NeighbourServices::derivedData().sailDataChanged(key, record.get(), now);
+    if (services_.derivedData) services_.derivedData->sailDataChanged(key, *record, now);
     forEachListener([&](IParserListener& l) { l.sailDataChanged(key); });
-    NeighbourServices::alarms().sailDataChanged(key, record.get());
-    if (index == TRUEWINDC || index == POSITIONANDSPEED || index == VHW)
-        NeighbourServices::polar().addLiveData(key, record.get());
+    if (services_.alarms) services_.alarms->sailDataChanged(key, *record);
+    if (services_.polar && (key == RecordKey::truewindc || key == RecordKey::positionandspeed ||
+                            key == RecordKey::vhw))
+        services_.polar->addLiveData(key, *record, data_->sailDataTimestamp());
 }
 
 void ParserNotifier::reset() {
-    SailData::replaceActualSailData();
+    data_ = std::make_unique<SailData>();
     converter_ = std::make_unique<TimestampCalculator>();
-    // No value of one source may survive into the next: a parser's record
-    // would otherwise come back with fields the new source never sent.
-    NmeaInterpreter::resetRecords();
     validityTimer_.reset();
-    for (const QString& key : SailData::ownProperties())
+    for (RecordKey key : ALL_RECORD_KEYS)
         forEachListener([&](IParserListener& l) { l.sailDataInvalidated(key); });
 }
 
@@ -127,38 +126,36 @@ void ParserNotifier::start() {
 }
 
 void ParserNotifier::validityTick() {
-    const QStringList& keys = SailData::ownProperties();
-    for (int i = 0; i < keys.size(); ++i) {
-        // Fetched anew for every key: a listener may have reset the hub.
-        BaseSailData& r = *SailData::actualSailData().at(i);
+    for (RecordKey key : ALL_RECORD_KEYS) {
+        // Fetched anew for every announcement: a listener may have reset the hub.
+        BaseSailData& r = *data_->at(key);
         if (r.isInPreValid() && !r.isPreValid()) {
             r.setIsInPreValid(false);
-            forEachListener([&](IParserListener& l) { l.sailDataPreInvalidated(keys[i]); });
+            forEachListener([&](IParserListener& l) { l.sailDataPreInvalidated(key); });
         }
-        BaseSailData& v = *SailData::actualSailData().at(i);
+        BaseSailData& v = *data_->at(key);
         if (v.isInValid() && !v.isValid()) {
             v.setIsInValid(false);
-            forEachListener([&](IParserListener& l) { l.sailDataInvalidated(keys[i]); });
+            forEachListener([&](IParserListener& l) { l.sailDataInvalidated(key); });
         }
     }
 }
 
 void ParserNotifier::checkValidations() {
-    const QStringList& keys = SailData::ownProperties();
-    for (int i = 0; i < keys.size(); ++i) {
-        if (!SailData::actualSailData().at(i)->isInPreValid())
-            forEachListener([&](IParserListener& l) { l.sailDataPreInvalidated(keys[i]); });
-        if (!SailData::actualSailData().at(i)->isInValid())
-            forEachListener([&](IParserListener& l) { l.sailDataInvalidated(keys[i]); });
+    for (RecordKey key : ALL_RECORD_KEYS) {
+        if (!data_->at(key)->isInPreValid())
+            forEachListener([&](IParserListener& l) { l.sailDataPreInvalidated(key); });
+        if (!data_->at(key)->isInValid())
+            forEachListener([&](IParserListener& l) { l.sailDataInvalidated(key); });
     }
 }
 
 void ParserNotifier::activate() {
-    if (Statuses::instance().socketStatus() || validityTimer_.running()) {
+    if (statuses_.socketStatus() || validityTimer_.running()) {
         if (IParserListener* minMax = listener(ListenerSlot::MinMaxHandler))
-            for (const QString& key : SailData::ownProperties()) minMax->sailDataChanged(key);
+            for (RecordKey key : ALL_RECORD_KEYS) minMax->sailDataChanged(key);
         if (IParserListener* instruments = listener(ListenerSlot::InstrumentHandler))
-            instruments->sailDataChanged(QString());
+            instruments->sailDataChanged(std::nullopt);
     }
     checkValidations();
 }

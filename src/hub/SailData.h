@@ -2,6 +2,7 @@
 
 #include "core/BaseSailData.h"
 #include "core/DerivedRecords.h"
+#include "core/RecordKey.h"
 #include "core/RecordRegistry.h"
 #include "core/SentenceRecords.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ulvar {
@@ -17,32 +19,28 @@ namespace ulvar {
 // The live aggregate: the latest record under every one of the 56 record keys.
 // A slot holds the very object the parser or calculator filled (shared, not
 // copied); a fresh aggregate holds a new, never-arrived record in every slot.
-// Readers fetch actualSailData() anew each time: a reset replaces it.
+// The hub owns the live one and replaces it at every reset, so readers ask the
+// hub (or its live-data view) for it each time instead of keeping it.
 class SailData {
   public:
-    static constexpr int KEY_COUNT = 56;
+    static constexpr int KEY_COUNT = RECORD_KEY_COUNT;
 
     SailData();
 
-    // The live aggregate, created on first read.
-    static SailData& actualSailData();
-    // Makes a fresh aggregate the live one (the hub's reset).
-    static void replaceActualSailData();
-
-    // The 56 record keys in their fixed order.
+    // The 56 record keys as texts, in the fixed order of RecordKey.
     static const QStringList& ownProperties();
-    // Position of a key in ownProperties(), or -1 for a key that is none of the 56.
+    // Position of a key text in ownProperties(), or -1 for a key that is none of the 56.
     static int indexOf(std::string_view key);
     static int indexOf(const QString& key);
 
-    // The record under a key; null for an unknown key.
-    std::shared_ptr<BaseSailData> get(const QString& key) const;
-    const std::shared_ptr<BaseSailData>& at(int index) const { return slots_[index]; }
-    // Stores a record under a key; false (nothing stored) for an unknown key.
-    bool set(const QString& key, std::shared_ptr<BaseSailData> record);
-    void setAt(int index, std::shared_ptr<BaseSailData> record) {
-        slots_[index] = std::move(record);
+    const std::shared_ptr<BaseSailData>& at(RecordKey key) const {
+        return slots_[ulvar::indexOf(key)];
     }
+    void setAt(RecordKey key, std::shared_ptr<BaseSailData> record) {
+        slots_[ulvar::indexOf(key)] = std::move(record);
+    }
+    // The record under a key text; null for an unknown key.
+    std::shared_ptr<BaseSailData> get(const QString& key) const;
 
     // The data time: the clock reading (ms since start) of the latest store; NaN
     // until the first one. Only the hub writes it.

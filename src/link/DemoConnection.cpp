@@ -16,7 +16,7 @@ DemoConnection::DemoConnection() {
         SystemLogger::Error(QStringLiteral("demo log unreadable: ") + file.fileName());
         return;
     }
-    lines_ = QString::fromUtf8(file.readAll()).split(u'\n');
+    lines_ = file.readAll().split('\n');
 }
 
 void DemoConnection::start() {
@@ -30,14 +30,14 @@ void DemoConnection::stop() {
 }
 
 void DemoConnection::tick() {
-    QString text;
+    QByteArray bytes;
     const qsizetype end = std::min<qsizetype>(position_ + SEQUENCE_LENGTH, lines_.size());
     for (qsizetype i = position_; i < end; ++i) {
-        text += lines_[i];
-        text += u'\n';
+        bytes += lines_[i];
+        bytes += '\n';
     }
     position_ += SEQUENCE_LENGTH;
-    if (onSegment) onSegment(text);
+    if (onSegment) onSegment(bytes);
     // The segment's listeners may have stopped the replay (a connect); then
     // there is nothing to restart.
     if (timer_.running() && position_ >= lines_.size() && onEnd) onEnd();

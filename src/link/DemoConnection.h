@@ -2,8 +2,9 @@
 
 #include "base/Timer.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,8 @@
 namespace ulvar {
 
 // Replays the shipped demo log, configs/demo.nmea, SEQUENCE_LENGTH lines a
-// second, whatever times the log carries.
+// second, whatever times the log carries. The lines are bytes, as a source
+// would send them.
 class DemoConnection {
   public:
     static constexpr int SEQUENCE_LENGTH = 11;
@@ -21,8 +23,8 @@ class DemoConnection {
     // Reads the log's lines once, from the app folder.
     DemoConnection();
 
-    // Receives each tick's text: the next lines, each followed by "\n".
-    std::function<void(const QString& text)> onSegment;
+    // Receives each tick's bytes: the next lines, each followed by "\n".
+    std::function<void(const QByteArray& bytes)> onSegment;
     // Called after the tick that handed out the last line.
     std::function<void()> onEnd;
 
@@ -35,13 +37,13 @@ class DemoConnection {
     bool hasLines() const {
         return !lines_.isEmpty() && !(lines_.size() == 1 && lines_[0].isEmpty());
     }
-    const QStringList& lines() const { return lines_; }
+    const QList<QByteArray>& lines() const { return lines_; }
     qsizetype position() const { return position_; }
 
   private:
     void tick();
 
-    QStringList lines_;
+    QList<QByteArray> lines_;
     qsizetype position_ = 0;
     Timer timer_{TICK_MS};
 };

@@ -1,15 +1,13 @@
 #include "link/SocketDispatcher.h"
 
-#include "core/Settings.h"
 #include "base/SystemLogger.h"
+#include "core/Settings.h"
 #include "core/UnitKinds.h"
-#include "hub/DataChime.h"
-#include "hub/NeighbourServices.h"
-#include "nmea/NmeaInterpreter.h"
-#include "logs/NmeaLogger.h"
-#include "nmea/NmeaPacketer.h"
 #include "hub/ParserNotifier.h"
 #include "link/SocketEvent.h"
+#include "logs/NmeaLogger.h"
+#include "nmea/NmeaInterpreter.h"
+#include "nmea/NmeaPacketer.h"
 
 #include <QNetworkDatagram>
 #include <QObject>
@@ -19,11 +17,6 @@
 namespace ulvar {
 
 namespace {
-
-std::unique_ptr<SocketDispatcher>& slot() {
-    static std::unique_ptr<SocketDispatcher> dispatcher;
-    return dispatcher;
-}
 
 // Sets a socket aside: none of its signals reach us any more, so a local close
 // can never run as a remote close or an error.
@@ -36,30 +29,22 @@ void discard(QObject* socket) {
 
 }  // namespace
 
-SocketDispatcher& SocketDispatcher::instance() {
-    auto& d = slot();
-    if (!d) d.reset(new SocketDispatcher());
-    return *d;
-}
-
-void SocketDispatcher::resetForTests() {
-    slot().reset();
-}
-
-SocketDispatcher::SocketDispatcher()
-    : connectionType_(static_cast<std::uint32_t>(SettingsConfigs::instance().connectionType())),
+SocketDispatcher::SocketDispatcher(const Road& road, const LinkServices& services)
+    : road_(road),
+      services_(services),
+      connectionType_(static_cast<std::uint32_t>(road.settings.connectionType())),
       owner_(std::make_unique<QObject>()),
       alive_(std::make_shared<bool>(true)) {
     newTcpSocket();
     newUdpSocket();
     poll_.onTick = [this] { poll(); };
-    demo_.onSegment = [this](const QString& text) { handleSocketData(text); };
+    demo_.onSegment = [this](const QByteArray& bytes) { handleSocketData(bytes); };
     demo_.onEnd = [this] {
         // From the first line again, with a fresh hub and fresh derived data.
         stopDemoConnect();
         connectDemo();
     };
-    Statuses::instance().setSocketStatus(false);
+    road_.statuses.setSocketStatus(false);
 }
 
 SocketDispatcher::~SocketDispatcher() {
@@ -72,15 +57,12 @@ void SocketDispatcher::newTcpSocket() {
     discard(tcp_);
     tcp_ = new QTcpSocket(owner_.get());
     tcpConnected_ = false;
-    tcpDecoder_.resetState();
     QObject::connect(tcp_, &QTcpSocket::connected, owner_.get(), [this] { onTcpConnected(); });
     QObject::connect(tcp_, &QTcpSocket::disconnected, owner_.get(), [this] { onTcpRemoteClose(); });
     QObject::connect(tcp_, &QTcpSocket::errorOccurred, owner_.get(),
                      [this](QAbstractSocket::SocketError e) { onTcpError(e); });
-    QObject::connect(tcp_, &QTcpSocket::readyRead, owner_.get(), [this] {
-        const QByteArray bytes = tcp_->readAll();
-        handleSocketData(tcpDecoder_.decode(bytes));
-    });
+    QObject::connect(tcp_, &QTcpSocket::readyRead, owner_.get(),
+                     [this] { handleSocketData(tcp_->readAll()); });
 }
 
 void SocketDispatcher::newUdpSocket() {
@@ -104,13 +86,21 @@ void SocketDispatcher::announce(const QString& type) {
     dispatchEvent(event);
 }
 
+void SocketDispatcher::resetDerivedData() {
+    if (services_.derivedData) services_.derivedData->resetHandlerDatas();
+}
+
+void SocketDispatcher::requestChime() {
+    if (services_.dataChime) services_.dataChime->playSound();
+}
+
 void SocketDispatcher::stopHub() {
-    ParserNotifier::instance().stop();
-    NeighbourServices::derivedData().resetHandlerDatas();
+    road_.hub.stop();
+    resetDerivedData();
 }
 
 void SocketDispatcher::connectDisconnect() {
-    if (Statuses::instance().socketStatus() && !isDemoConnected_)
+    if (road_.statuses.socketStatus() && !isDemoConnected_)
         close();
     else
         connect();
@@ -120,26 +110,29 @@ void SocketDispatcher::prepareForNewData() {
     Direction::setIsVariationValid(false);
     Direction::setVariation(0);
     NmeaPacketer::reset();
-    NeighbourServices::derivedData().resetHandlerDatas();
+    // No value of one source may survive into the next: a parser's record
+    // would otherwise come back with fields the new source never sent.
+    road_.parsers.resetRecords();
+    resetDerivedData();
 }
 
 void SocketDispatcher::connect() {
     stopDemoConnect();
     prepareForNewData();
-    SettingsConfigs& settings = SettingsConfigs::instance();
+    const SettingsConfigs& settings = road_.settings;
     if (connectionType_ == TCP) {
         if (tcp_->state() != QAbstractSocket::ConnectedState) {
             // A connect still pending from an earlier request is dropped first.
             if (tcp_->state() != QAbstractSocket::UnconnectedState) newTcpSocket();
-            tcpDecoder_.resetState();
             tcp_->connectToHost(settings.host(), static_cast<quint16>(settings.port()));
         }
     } else {
         if (udp_->state() == QAbstractSocket::BoundState) newUdpSocket();
         if (!udp_->bind(udpBindAddress_, static_cast<quint16>(settings.ownUDPPort()))) {
             SystemLogger::Debug(QStringLiteral("UDP bind failed: ") + udp_->errorString());
-            NeighbourServices::notifications().createWarning(WARNING_TYPE, UDP_BIND_FAILED,
-                                                             WARNING_PRIORITY);
+            if (services_.notifications)
+                services_.notifications->createWarning(WARNING_TYPE, UDP_BIND_FAILED,
+                                                       WARNING_PRIORITY);
             newUdpSocket();
             return;
         }
@@ -150,24 +143,25 @@ void SocketDispatcher::connect() {
                 : udp_->writeDatagram(QByteArray("u"), host, static_cast<quint16>(settings.port()));
         if (sent != 1) {
             SystemLogger::Debug(QStringLiteral("UDP send failed: ") + udp_->errorString());
-            NeighbourServices::notifications().createWarning(WARNING_TYPE, UDP_SEND_FAILED,
-                                                             WARNING_PRIORITY);
+            if (services_.notifications)
+                services_.notifications->createWarning(WARNING_TYPE, UDP_SEND_FAILED,
+                                                       WARNING_PRIORITY);
             // Not left bound: a port that was never woken would look like a live link.
             newUdpSocket();
             return;
         }
     }
-    ParserNotifier::instance().start();
+    road_.hub.start();
 }
 
 void SocketDispatcher::setConnected() {
-    Statuses& status = Statuses::instance();
+    Statuses& status = road_.statuses;
     if (status.socketStatus()) return;
     status.setSocketStatus(getStatus() == 1);
     announce(SocketEvent::CONNECTED);
-    NeighbourServices::connectionSection().setEnableSimulation(false);
-    DataChime::request();
-    NeighbourServices::stateSaver().start();
+    if (services_.connectionSection) services_.connectionSection->setEnableSimulation(false);
+    requestChime();
+    if (services_.stateSaver) services_.stateSaver->start();
 }
 
 void SocketDispatcher::onTcpConnected() {
@@ -191,8 +185,14 @@ void SocketDispatcher::close(bool withMessage) {
         closeLink();
         return;
     }
+    // Without a notification layer there is no one to ask: the link stays up
+    // rather than closing unasked.
+    if (!services_.notifications) {
+        SystemLogger::Error(QStringLiteral("no notification layer to confirm the close"));
+        return;
+    }
     std::weak_ptr<bool> alive = alive_;
-    NeighbourServices::notifications().createAlert(
+    services_.notifications->createAlert(
         ALERT_TYPE, CLOSE_QUESTION, ALERT_PRIORITY,
         [this, alive] {
             // The link may have gone while the question was open.
@@ -210,11 +210,11 @@ void SocketDispatcher::dropSockets() {
 
 void SocketDispatcher::closeLink() {
     dropSockets();
-    Statuses::instance().setSocketStatus(getStatus() == 1);
-    NeighbourServices::stateSaver().save();
+    road_.statuses.setSocketStatus(getStatus() == 1);
+    if (services_.stateSaver) services_.stateSaver->save();
     stopHub();
     announce(SocketEvent::DISCONNECTED);
-    NeighbourServices::connectionSection().setEnableSimulation(true);
+    if (services_.connectionSection) services_.connectionSection->setEnableSimulation(true);
 }
 
 void SocketDispatcher::onTcpRemoteClose() {
@@ -222,11 +222,11 @@ void SocketDispatcher::onTcpRemoteClose() {
     // fails ends in onTcpError.
     if (!tcpConnected_) return;
     tcpConnected_ = false;
-    NeighbourServices::stateSaver().save();  // while the status is still set
-    Statuses::instance().setSocketStatus(getStatus() == 1);
+    if (services_.stateSaver) services_.stateSaver->save();  // while the status is still set
+    road_.statuses.setSocketStatus(getStatus() == 1);
     poll_.stop();
     announce(SocketEvent::DISCONNECTED);
-    NeighbourServices::connectionSection().setEnableSimulation(true);
+    if (services_.connectionSection) services_.connectionSection->setEnableSimulation(true);
 }
 
 void SocketDispatcher::onTcpError(QAbstractSocket::SocketError error) {
@@ -240,9 +240,9 @@ void SocketDispatcher::onTcpError(QAbstractSocket::SocketError error) {
         case QAbstractSocket::SslInternalError:
         case QAbstractSocket::SslInvalidUserDataError:
             newTcpSocket();
-            Statuses::instance().setSocketStatus(getStatus() == 1);
+            road_.statuses.setSocketStatus(getStatus() == 1);
             announce(SocketEvent::DISCONNECTED);
-            NeighbourServices::connectionSection().setEnableSimulation(true);
+            if (services_.connectionSection) services_.connectionSection->setEnableSimulation(true);
             return;
         default:
             break;
@@ -252,20 +252,16 @@ void SocketDispatcher::onTcpError(QAbstractSocket::SocketError error) {
     // The socket is done with; its own close must not run as a remote close.
     newTcpSocket();
     poll_.stop();
-    if (wasUp) {
-        NeighbourServices::notifications().createWarning(WARNING_TYPE, CONNECTION_LOST,
-                                                         WARNING_PRIORITY);
-    } else {
-        // A connect that failed: say so, and do not leave the hub ticking for
-        // a source that never came.
-        NeighbourServices::notifications().createWarning(WARNING_TYPE, CONNECT_FAILED,
-                                                         WARNING_PRIORITY);
-        if (!isDemoConnected_) stopHub();
-    }
-    Statuses::instance().setSocketStatus(isDemoConnected_ ? true : getStatus() == 1);
+    if (services_.notifications)
+        services_.notifications->createWarning(
+            WARNING_TYPE, wasUp ? CONNECTION_LOST : CONNECT_FAILED, WARNING_PRIORITY);
+    // A connect that failed: do not leave the hub ticking for a source that
+    // never came.
+    if (!wasUp && !isDemoConnected_) stopHub();
+    road_.statuses.setSocketStatus(isDemoConnected_ ? true : getStatus() == 1);
     SystemLogger::Debug(QStringLiteral("TCP error: ") + reason);
     announce(SocketEvent::DISCONNECTED);
-    NeighbourServices::connectionSection().setEnableSimulation(true);
+    if (services_.connectionSection) services_.connectionSection->setEnableSimulation(true);
 }
 
 void SocketDispatcher::onUdpReadyRead() {
@@ -276,7 +272,7 @@ void SocketDispatcher::onUdpReadyRead() {
         const QNetworkDatagram datagram = socket->receiveDatagram();
         setConnected();
         if (socket != udp_) break;  // closed by a listener of "connected"
-        handleSocketData(QString::fromUtf8(datagram.data()));
+        handleSocketData(datagram.data());
     }
 }
 
@@ -290,7 +286,7 @@ void SocketDispatcher::setConnectionType(std::uint32_t type) {
         stopHub();
     }
     connectionType_ = type;
-    SettingsConfigs::instance().setConnectionType(static_cast<std::int32_t>(type));
+    road_.settings.setConnectionType(static_cast<std::int32_t>(type));
 }
 
 void SocketDispatcher::connectDemo() {
@@ -304,29 +300,39 @@ void SocketDispatcher::connectDemo() {
         closeLink();
     else
         dropSockets();
-    Statuses::instance().setSocketStatus(true);
+    road_.statuses.setSocketStatus(true);
     prepareForNewData();
-    ParserNotifier::instance().reset();
+    road_.hub.reset();
     demo_.start();
     isDemoConnected_ = true;
 }
 
 void SocketDispatcher::stopDemoConnect() {
-    Statuses::instance().setSocketStatus(false);
+    road_.statuses.setSocketStatus(false);
     demo_.stop();
     isDemoConnected_ = false;
     stopHub();
 }
 
-void SocketDispatcher::handleSocketData(const QString& text) {
-    if (!isDemoConnected_) NmeaLogger::instance().writeLog(text);
-    const QByteArray bytes = text.toUtf8();
-    ParserNotifier& hub = ParserNotifier::instance();
-    NmeaPacketer::readPacket(
-        std::string_view(bytes.constData(), bytes.size()), [&hub](std::string_view sentence) {
-            const auto pair = NmeaInterpreter::processWithMessageCode(sentence);
-            if (pair && pair->data) hub.updateSailDatas(*pair);
-        });
+void SocketDispatcher::handleSocketData(QByteArrayView bytes) {
+    if (!isDemoConnected_) road_.nmeaLog.writeLog(bytes);
+    NmeaPacketer::readPacket(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
+                             [this](std::string_view sentence) { handleSentence(sentence); });
+}
+
+void SocketDispatcher::handleSentence(std::string_view sentence) {
+    const NmeaMessage* parser = road_.parsers.interpret(sentence);
+    if (!parser) return;
+    // Every recognised sentence is worth the chime, usable or not.
+    requestChime();
+    const std::optional<NmeaPair> pair = parser->process();
+    if (!pair) return;
+    if (services_.ais) {
+        if (!pair->aisSentence.empty()) services_.ais->aisSentence(pair->aisSentence);
+        // The own ship moves before the hub hears of the fix's record.
+        if (pair->gpsFix) services_.ais->gpsFix(*pair->gpsFix);
+    }
+    if (pair->data) road_.hub.updateSailDatas(*pair);
 }
 
 }  // namespace ulvar

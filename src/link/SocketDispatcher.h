@@ -2,13 +2,14 @@
 
 #include "base/EventDispatcher.h"
 #include "base/Timer.h"
+#include "hub/LinkServices.h"
 #include "link/DemoConnection.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHostAddress>
 #include <QString>
-#include <QStringDecoder>
 
 #include <cstdint>
 #include <memory>
@@ -19,13 +20,21 @@ class QUdpSocket;
 
 namespace ulvar {
 
+class NmeaInterpreter;
+class NmeaLogger;
+class ParserNotifier;
+class SettingsConfigs;
+class Statuses;
+
 // The only door for NMEA data: a TCP client polled with "u" every 100 ms, a
-// bound UDP port woken with one "u" datagram, or the demo replay. Every text
-// received goes to the NMEA log (not the demo's), the framer, the dispatcher
-// and the data hub. Keeps Statuses::socketStatus and announces "connected"
-// and "disconnected" (SocketEvent). Every connect, close and demo start resets
-// the hub and the derived data, so no value survives from one source into the
-// next. No connection is opened at start: the menu drives it.
+// bound UDP port woken with one "u" datagram, or the demo replay. Every chunk
+// of bytes received goes to the NMEA log (not the demo's), the framer, the
+// parsers and the data hub, with the AIS sentences and the GPS fix going to
+// the AIS side. Keeps Statuses::socketStatus and announces "connected" and
+// "disconnected" (SocketEvent). Every connect, close and demo start resets the
+// hub and the derived data, and every start of a source the parsers' records,
+// so no value survives from one source into the next. No connection is opened
+// at start: the menu drives it.
 class SocketDispatcher : public EventDispatcher {
   public:
     static constexpr std::uint32_t TCP = 0;
@@ -46,9 +55,17 @@ class SocketDispatcher : public EventDispatcher {
     static constexpr int WARNING_TYPE = 1;
     static constexpr int WARNING_PRIORITY = 0;
 
-    static SocketDispatcher& instance();
-    // Drops the instance with its sockets (tests).
-    static void resetForTests();
+    // What the connection drives, all kept by reference: the composition root
+    // owns them and outlives the connection. `services` is the root's and may
+    // gain members later.
+    struct Road {
+        ParserNotifier& hub;
+        NmeaInterpreter& parsers;
+        NmeaLogger& nmeaLog;
+        Statuses& statuses;
+        SettingsConfigs& settings;
+    };
+    SocketDispatcher(const Road& road, const LinkServices& services);
 
     // The menu's "Connect"/"Disconnect" button: close (with the question)
     // while a live source runs, connect otherwise.
@@ -71,9 +88,10 @@ class SocketDispatcher : public EventDispatcher {
     // 1 while the link of the current type is up (TCP connected, UDP bound).
     int getStatus() const;
 
-    // One received text: the log (unless the demo runs), the framer, the
-    // dispatcher, the hub.
-    void handleSocketData(const QString& text);
+    // One received chunk of bytes: the log (unless the demo runs), the framer,
+    // the parsers, the hub and the AIS side. The bytes are never decoded as
+    // text: what the source sent is what is logged and checksummed.
+    void handleSocketData(QByteArrayView bytes);
 
     const DemoConnection& demo() const { return demo_; }
     // The local address the UDP port is bound on; every address unless set
@@ -98,13 +116,17 @@ class SocketDispatcher : public EventDispatcher {
     void onUdpReadyRead();
     void announce(const QString& type);
     void stopHub();
+    void resetDerivedData();
+    void requestChime();
+    void handleSentence(std::string_view sentence);
 
+    Road road_;
+    const LinkServices& services_;
     std::uint32_t connectionType_;
     // Owns the sockets; sockets set aside are deleted with it at the latest.
     std::unique_ptr<QObject> owner_;
     QTcpSocket* tcp_ = nullptr;
     QUdpSocket* udp_ = nullptr;
-    QStringDecoder tcpDecoder_{QStringDecoder::Utf8};
     bool tcpConnected_ = false;
     Timer poll_{POLL_MS};
     DemoConnection demo_;

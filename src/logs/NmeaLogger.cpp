@@ -3,7 +3,7 @@
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
-#include "hub/NeighbourServices.h"
+#include "logs/SaveLogSetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +17,6 @@
 namespace ulvar {
 
 namespace {
-
-std::unique_ptr<NmeaLogger>& slot() {
-    static std::unique_ptr<NmeaLogger> logger;
-    return logger;
-}
 
 constexpr qint64 CHUNK = 64 * 1024;
 
@@ -43,23 +38,13 @@ bool appendFile(const QString& from, const QString& to) {
 
 }  // namespace
 
-NmeaLogger& NmeaLogger::instance() {
-    auto& logger = slot();
-    if (!logger) {
-        logger.reset(new NmeaLogger());
-        // One mark per run, written through the normal append so it obeys the
-        // setting and the cap. No line break: the cloud service reads the mark
-        // followed directly by the stream.
-        logger->writeLog(RUN_MARK + QString::number(Clock::current().epochMs()));
-    }
-    return *logger;
+NmeaLogger::NmeaLogger(const SaveLogSetting& saveLog, const LogServices& services)
+    : saveLog_(saveLog), services_(services), logPath_(AppPaths::storageFile(LOG_FILE_NAME)) {
+    // One mark per run, written through the normal append so it obeys the
+    // setting and the cap. No line break: the cloud service reads the mark
+    // followed directly by the stream.
+    writeLog((RUN_MARK + QString::number(Clock::current().epochMs())).toLatin1());
 }
-
-void NmeaLogger::resetForTests() {
-    slot().reset();
-}
-
-NmeaLogger::NmeaLogger() : logPath_(AppPaths::storageFile(LOG_FILE_NAME)) {}
 
 NmeaLogger::~NmeaLogger() = default;
 
@@ -73,14 +58,14 @@ QString NmeaLogger::uploadPath() const {
     return AppPaths::storageFile(UPLOAD_FILE_NAME);
 }
 
-void NmeaLogger::writeLog(const QString& message) {
-    if (!NeighbourServices::appProperties().saveLogFileEnabled()) return;
+void NmeaLogger::writeLog(QByteArrayView bytes) {
+    if (!saveLog_.enabled()) return;
     const QFileInfo info(logPath_);
     // The chunk that crosses the cap goes in whole; nothing after it.
     if (info.exists() && info.size() >= LOG_SIZE_CAP) return;
     QFile file(logPath_);
-    const QByteArray bytes = message.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write(bytes.data(), bytes.size()) != bytes.size()) {
         // Storage full or unwritable: the stream goes on to the framer all the
         // same; say so once rather than for every chunk.
         if (!appendFailureReported_) {
@@ -95,7 +80,7 @@ void NmeaLogger::writeLog(const QString& message) {
 }
 
 QString NmeaLogger::getLogFile() {
-    if (!QFileInfo::exists(logPath_)) writeLog(QString());
+    if (!QFileInfo::exists(logPath_)) writeLog(QByteArrayView());
     return logPath_;
 }
 
@@ -158,6 +143,11 @@ bool NmeaLogger::compressPending() {
 }
 
 void NmeaLogger::uploadToServer() {
+    if (!services_.logUpload) {
+        // Nothing is set aside that no one would send.
+        SystemLogger::Error(QStringLiteral("no cloud client to upload the NMEA log"));
+        return;
+    }
     if (!collectPending()) return;  // no log at all: nothing written, nothing sent
     // The stream now goes to a fresh log; tell the log section its size.
     dispatchEventWith(FILE_SIZE_CHANGED);
@@ -165,7 +155,7 @@ void NmeaLogger::uploadToServer() {
         SystemLogger::Error(QStringLiteral("NMEA log could not be compressed for upload"));
         return;
     }
-    NeighbourServices::logUpload().saveLogFile(QString(), uploadPath());
+    services_.logUpload->saveLogFile(QString(), uploadPath());
 }
 
 void NmeaLogger::deleteLogFile() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "base/EventDispatcher.h"
+#include "hub/LogServices.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -9,9 +11,12 @@
 
 namespace ulvar {
 
+class SaveLogSetting;
+
 // The raw NMEA log: every chunk a live TCP or UDP source delivers, appended to
-// ulvar_nmea.nmea in the app storage folder while the save-log setting is on,
-// until the file reaches LOG_SIZE_CAP. Each start of the app leaves a run mark.
+// ulvar_nmea.nmea in the app storage folder byte for byte while the save-log
+// setting is on, until the file reaches LOG_SIZE_CAP. Each start of the app
+// leaves a run mark.
 //
 // Upload: the log is first moved aside to a pending file, so the stream keeps
 // going to a fresh log while the request runs; the pending data is streamed
@@ -28,13 +33,12 @@ class NmeaLogger : public EventDispatcher {
     static inline const QString PENDING_FILE_NAME = QStringLiteral("ulvar_nmea.pending.nmea");
     static inline const QString RUN_MARK = QStringLiteral("-----------------");
 
-    // Created on first use; creation appends the run mark (while saving is on).
-    static NmeaLogger& instance();
-    // Drops the instance so the next instance() starts a new run (tests).
-    static void resetForTests();
+    // Creation appends the run mark (while saving is on): one per run. The
+    // setting and the services are the composition root's, kept by reference.
+    NmeaLogger(const SaveLogSetting& saveLog, const LogServices& services);
 
-    // Appends message while saving is on and the log is under the cap.
-    void writeLog(const QString& message);
+    // Appends the bytes while saving is on and the log is under the cap.
+    void writeLog(QByteArrayView bytes);
     // The log's path; creates an empty log first when there is none (while saving is on).
     QString getLogFile();
     // Compresses the log for upload and hands it to the cloud client.
@@ -49,10 +53,11 @@ class NmeaLogger : public EventDispatcher {
     ~NmeaLogger() override;
 
   private:
-    NmeaLogger();
     bool collectPending();
     bool compressPending();
 
+    const SaveLogSetting& saveLog_;
+    const LogServices& services_;
     QString logPath_;
     bool appendFailureReported_ = false;
 };

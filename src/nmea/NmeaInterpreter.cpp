@@ -1,6 +1,5 @@
 #include "nmea/NmeaInterpreter.h"
 
-#include "hub/DataChime.h"
 #include "nmea/ParsersEnvironment.h"
 #include "nmea/ParsersPosition.h"
 #include "nmea/VdmParser.h"
@@ -50,11 +49,6 @@ NmeaInterpreter::NmeaInterpreter() {
               [](const Entry& a, const Entry& b) { return a.code < b.code; });
 }
 
-NmeaInterpreter& NmeaInterpreter::instance() {
-    static NmeaInterpreter interpreter;
-    return interpreter;
-}
-
 std::string_view NmeaInterpreter::sentenceId(std::string_view message) {
     const std::size_t comma = message.find(',');
     if (comma == std::string_view::npos || comma < 2) return {};
@@ -75,18 +69,21 @@ std::array<std::string_view, NmeaInterpreter::PARSER_COUNT> NmeaInterpreter::ids
     return out;
 }
 
-std::optional<NmeaPair> NmeaInterpreter::processWithMessageCode(std::string_view message) {
-    NmeaMessage* parser = instance().parserFor(sentenceId(message));
-    if (!parser) return std::nullopt;
+const NmeaMessage* NmeaInterpreter::interpret(std::string_view message) {
+    NmeaMessage* parser = parserFor(sentenceId(message));
+    if (!parser) return nullptr;
     const std::size_t star = message.find('*');
     parser->parse(star == std::string_view::npos ? message : message.substr(0, star));
-    // Every recognised sentence is worth the chime, usable or not.
-    DataChime::request();
-    return parser->process();
+    return parser;
+}
+
+std::optional<NmeaPair> NmeaInterpreter::processWithMessageCode(std::string_view message) {
+    const NmeaMessage* parser = interpret(message);
+    return parser ? parser->process() : std::nullopt;
 }
 
 void NmeaInterpreter::resetRecords() {
-    for (Entry& e : instance().table_) e.parser->resetRecord();
+    for (Entry& e : table_) e.parser->resetRecord();
 }
 
 }  // namespace ulvar

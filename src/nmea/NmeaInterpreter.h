@@ -11,24 +11,28 @@
 namespace ulvar {
 
 // Picks the parser of each accepted sentence by the three letters after the
-// talker id, runs it, asks for the data chime and returns what the parser yields.
-// The table and its parsers are built once and live for the whole run.
+// talker id, runs it and returns what the parser yields. The table and its
+// parsers (each owning one record it reuses) live as long as the interpreter;
+// the composition root keeps one for the run.
 class NmeaInterpreter {
   public:
     static constexpr int PARSER_COUNT = 39;
 
+    NmeaInterpreter();
+
     // `message`: one sentence as the framer hands it (no start character, "*" and
-    // checksum still attached). nullopt for an unknown id or an unusable sentence.
-    static std::optional<NmeaPair> processWithMessageCode(std::string_view message);
+    // checksum still attached). Runs the parser of its id and returns it, so the
+    // caller can ask for its pair; null for an unknown id.
+    const NmeaMessage* interpret(std::string_view message);
+    // The same, straight to the pair: nullopt for an unknown id or an unusable sentence.
+    std::optional<NmeaPair> processWithMessageCode(std::string_view message);
 
     // Every parser's record back to its initial values (a new source).
-    static void resetRecords();
+    void resetRecords();
 
     // The id of a sentence: the text from its third character to its first ",";
     // empty when it has no ",".
     static std::string_view sentenceId(std::string_view message);
-
-    static NmeaInterpreter& instance();
 
     // The parser for an id ("RMC", "VDO"), or null.
     NmeaMessage* parserFor(std::string_view id) const;
@@ -39,8 +43,6 @@ class NmeaInterpreter {
     NmeaInterpreter& operator=(const NmeaInterpreter&) = delete;
 
   private:
-    NmeaInterpreter();
-
     struct Entry {
         std::uint32_t code = 0;  // the three letters packed, for a cheap lookup
         std::string_view id;

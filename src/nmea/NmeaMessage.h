@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseSailData.h"
+#include "core/RecordKey.h"
 #include "nmea/NmeaFields.h"
 
 #include <QLatin1String>
@@ -12,9 +13,18 @@
 
 namespace ulvar {
 
+// Where the boat is now by its own GPS (an accepted RMC): degrees, knots and the
+// true course; NaN for what the sentence does not tell.
+struct GpsFix {
+    double lat;
+    double lon;
+    double sog;
+    double cog;
+};
+
 // What a parser yields for a usable sentence: the record key and the parser's own
 // record (the same object every time). The AIS parser yields the key "vdm" with no
-// record: its sentences feed the target store instead.
+// record and no record key, and the sentence itself for the AIS decoder.
 struct NmeaPair {
     std::string_view key;
     std::shared_ptr<BaseSailData> data;
@@ -22,6 +32,13 @@ struct NmeaPair {
     // ZDA, a valid date). When false the record's time is not a new time and must
     // not be converted.
     bool hasTimeOfDay = false;
+    // The aggregate slot of `key`; none for the AIS sentences.
+    std::optional<RecordKey> recordKey;
+    // VDM and VDO: the sentence without start character and checksum, valid
+    // only while the framer's callback runs.
+    std::string_view aisSentence;
+    // RMC: the fix the sentence gives the AIS own ship.
+    std::optional<GpsFix> gpsFix;
 };
 
 // The contract of every sentence parser: parse() reads one sentence into the
@@ -61,7 +78,10 @@ template <class R>
 class NmeaRecordMessage : public NmeaMessage {
   public:
     explicit NmeaRecordMessage(std::string_view key)
-        : key_(key), record_(std::make_shared<R>()), work_(std::make_shared<R>()) {}
+        : key_(key),
+          recordKey_(recordKeyOf(key)),
+          record_(std::make_shared<R>()),
+          work_(std::make_shared<R>()) {}
 
     void parse(std::string_view text) final {
         const NmeaFields& f = split(text);
@@ -79,9 +99,9 @@ class NmeaRecordMessage : public NmeaMessage {
         }
     }
 
-    std::optional<NmeaPair> process() const final {
+    std::optional<NmeaPair> process() const override {
         if (!yielded_) return std::nullopt;
-        return NmeaPair{key_, record_, hasTimeOfDay_};
+        return NmeaPair{key_, record_, hasTimeOfDay_, recordKey_, {}, {}};
     }
 
     void resetRecord() override {
@@ -103,6 +123,7 @@ class NmeaRecordMessage : public NmeaMessage {
 
   private:
     std::string_view key_;
+    std::optional<RecordKey> recordKey_;
     std::shared_ptr<R> record_;
     std::shared_ptr<R> work_;
     bool workStale_ = false;

@@ -1,7 +1,5 @@
 #include "nmea/ParsersPosition.h"
 
-#include "ais/AisContainer.h"
-
 #include "nmea/NmeaUtil.h"
 
 #include <cmath>
@@ -107,7 +105,7 @@ bool NmeaRmbMessage::read(const NmeaFields& f, Rmb& r) {
 
 bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     variation_.reset();
-    fix_.reset();
+    fix_ = GpsFix{NAN, NAN, NAN, NAN};
     if (f.count() < 12) return false;
     // Status V: the receiver marks the fix as not valid.
     if (f[2] == "V") return false;
@@ -136,7 +134,7 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     if (!f.isEmpty(3) && !f.isEmpty(5)) {
         const double sog =
             f.isEmpty(7) ? (r.gpsSog->isValidValue() ? r.gpsSog->getPureData() : NAN) : f.number(7);
-        fix_ = OwnFix{r.lat, r.lon, sog,
+        fix_ = GpsFix{r.lat, r.lon, sog,
                       std::isfinite(cog) && cog != INVALID ? Unit::toInterval(cog) : NAN};
     }
     return true;
@@ -147,15 +145,15 @@ void NmeaRmcMessage::commit(const Rmc&) {
         Direction::setVariation(*variation_);
         Direction::setIsVariationValid(true);
     }
+}
+
+std::optional<NmeaPair> NmeaRmcMessage::process() const {
+    auto pair = NmeaRecordMessage<Rmc>::process();
     // A receive-only AIS has no own-station reports: the GPS fix stands in for
-    // the own ship so CPA alarms still work (the store ignores it while the own
-    // station reports). Every fix also moves the store's clock, by which silent
-    // targets age.
-    AisContainer& store = AisContainer::instance();
-    if (fix_)
-        store.updateOwnShipFromGps(fix_->lat, fix_->lon, fix_->sog, fix_->cog);
-    else
-        store.updateOwnShipFromGps(NAN, NAN, NAN, NAN);
+    // the own ship so CPA alarms still work. A fix without a position still
+    // goes out: it moves the AIS store's clock, by which silent targets age.
+    if (pair) pair->gpsFix = fix_;
+    return pair;
 }
 
 bool NmeaVtgMessage::read(const NmeaFields& f, Vtg& r) {

@@ -6,6 +6,7 @@
 #include "core/SentenceRecords.h"
 #include "nmea/NmeaMessage.h"
 
+#include <cmath>
 #include <optional>
 
 namespace ulvar {
@@ -54,21 +55,17 @@ class NmeaRmcMessage final : public NmeaRecordMessage<Rmc> {
   public:
     NmeaRmcMessage() : NmeaRecordMessage("rmc") {}
 
+    // The pair carries the fix for the AIS own ship.
+    std::optional<NmeaPair> process() const override;
+
   protected:
     bool read(const NmeaFields& f, Rmc& r) override;
     void commit(const Rmc& r) override;
 
   private:
-    // The fix this sentence gives the AIS own ship: true course, knots; NaN for
-    // what it does not tell.
-    struct OwnFix {
-        double lat;
-        double lon;
-        double sog;
-        double cog;
-    };
     std::optional<double> variation_;
-    std::optional<OwnFix> fix_;
+    // The fix of the last accepted sentence: NaN position when it carried none.
+    GpsFix fix_{NAN, NAN, NAN, NAN};
 };
 
 class NmeaVtgMessage final : public NmeaRecordMessage<Vtg> {

@@ -2,7 +2,6 @@
 
 #include "core/SentenceRecords.h"
 #include "core/Settings.h"
-#include "derived/CombinedDataHandler.h"
 #include "polar/PolarContainer.h"
 
 #include <cmath>
@@ -21,23 +20,21 @@ std::optional<int> gridIndex(double whole) {
 
 }  // namespace
 
-PerformanceCalculator::PerformanceCalculator()
-    : CombinedData(QStringLiteral("performance")), out_(std::make_shared<Performance>()) {
-    addListenerKey(QStringLiteral("truewindc"));
-    addListenerKey(QStringLiteral("vhw"));
-    addListenerKey(QStringLiteral("positionandspeed"));
+PerformanceCalculator::PerformanceCalculator(const PolarContainer& polar,
+                                             const SpeedToUse& speedToUse)
+    : CombinedData(QStringLiteral("performance")),
+      polar_(polar),
+      speedToUse_(speedToUse),
+      out_(std::make_shared<Performance>()) {
+    addListenerKey(RecordKey::truewindc);
+    addListenerKey(RecordKey::vhw);
+    addListenerKey(RecordKey::positionandspeed);
 }
 
 void PerformanceCalculator::reset() {
     CombinedData::reset();
     out_ = std::make_shared<Performance>();
     lastTime_ = 0;
-}
-
-void PerformanceCalculator::registerWithEngine() {
-    CombinedDataHandler& engine = CombinedDataHandler::instance();
-    if (!engine.getCombindeData(QStringLiteral("performance")))
-        engine.addListener(std::make_unique<PerformanceCalculator>());
 }
 
 PerformanceCalculator::BeatAndRun PerformanceCalculator::beatAndRun(
@@ -61,25 +58,24 @@ PerformanceCalculator::BeatAndRun PerformanceCalculator::beatAndRun(
     return out;
 }
 
-std::shared_ptr<BaseSailData> PerformanceCalculator::calculate(double time, const QString& key) {
+std::shared_ptr<BaseSailData> PerformanceCalculator::calculate(double time, RecordKey key) {
     (void)key;
     if (time == lastTime_) return nullptr;
     lastTime_ = time;
 
-    const TrueWindC* wind = lastDataAs<TrueWindC>(QStringLiteral("truewindc"));
+    const TrueWindC* wind = lastDataAs<TrueWindC>(RecordKey::truewindc);
     if (!wind) return nullptr;
-    const PolarTable& table = PolarContainer::instance().polarTableFromFile();
+    const PolarTable& table = polar_.polarTableFromFile();
     const double tws = derived::raw(wind->windSpeed);
     const double twa = derived::raw(wind->windDirection);
 
     double performance = -1;
     std::optional<double> boatSpeed;
-    if (SpeedToUse::instance().selected() == SpeedToUse::STW) {
-        if (const Vhw* vhw = lastDataAs<Vhw>(QStringLiteral("vhw")))
+    if (speedToUse_.selected() == SpeedToUse::STW) {
+        if (const Vhw* vhw = lastDataAs<Vhw>(RecordKey::vhw))
             boatSpeed = derived::raw(vhw->waterSpeed);
-    } else if (SpeedToUse::instance().selected() == SpeedToUse::SOG) {
-        if (const PositionAndSpeed* pos =
-                lastDataAs<PositionAndSpeed>(QStringLiteral("positionandspeed")))
+    } else if (speedToUse_.selected() == SpeedToUse::SOG) {
+        if (const PositionAndSpeed* pos = lastDataAs<PositionAndSpeed>(RecordKey::positionandspeed))
             boatSpeed = derived::raw(pos->sog);
     }
     if (boatSpeed) {

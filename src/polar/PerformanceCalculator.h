@@ -9,6 +9,9 @@
 
 namespace ulvar {
 
+class PolarContainer;
+class SpeedToUse;
+
 // Measures the boat against the current polar: the boat speed as a whole
 // percentage of the polar speed at the present true wind, the polar speed
 // itself, and the best upwind and downwind angles with the VMG the polar
@@ -23,9 +26,12 @@ class PerformanceCalculator final : public CombinedData {
         std::optional<double> beatAngle, beatVmg, runAngle, runVmg;
     };
 
-    PerformanceCalculator();
+    // Reads the current table of `polar` and the boat speed `speedToUse`
+    // picks; both outlive the calculator. The engine must already hold the
+    // calculators that make its inputs, so the composition root adds it last.
+    PerformanceCalculator(const PolarContainer& polar, const SpeedToUse& speedToUse);
 
-    std::shared_ptr<BaseSailData> calculate(double time, const QString& key) override;
+    std::shared_ptr<BaseSailData> calculate(double time, RecordKey key) override;
     void reset() override;
     const std::shared_ptr<Performance>& output() const { return out_; }
 
@@ -33,11 +39,9 @@ class PerformanceCalculator final : public CombinedData {
     // 270, the run entry the first whose angle is above 90 and at most 270.
     static BeatAndRun beatAndRun(const PolarTable::BestVmgRow& row);
 
-    // Appends the calculator to the derived-data engine, once: it must come
-    // after the calculators that make its inputs.
-    static void registerWithEngine();
-
   private:
+    const PolarContainer& polar_;
+    const SpeedToUse& speedToUse_;
     std::shared_ptr<Performance> out_;
     double lastTime_ = 0;
 };

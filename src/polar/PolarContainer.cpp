@@ -1,13 +1,11 @@
 #include "polar/PolarContainer.h"
 
 #include "base/AppPaths.h"
+#include "base/SystemLogger.h"
 #include "core/DerivedRecords.h"
 #include "core/SentenceRecords.h"
 #include "core/Settings.h"
-#include "base/SystemLogger.h"
 #include "core/UlvarLocalStore.h"
-#include "hub/SailData.h"
-#include "link/SocketDispatcher.h"
 #include "polar/PolarFileReader.h"
 
 #include <QDateTime>
@@ -37,28 +35,13 @@ bool isPolarExtension(const QString& ext) {
 
 }  // namespace
 
-PolarContainer& PolarContainer::instance() {
-    static PolarContainer container;
-    return container;
-}
-
-PolarContainer::PolarContainer()
-    : polarTableFromFile_(std::make_shared<PolarTable>()),
+PolarContainer::PolarContainer(const SpeedToUse& speedToUse, std::function<bool()> demoRunning)
+    : speedToUse_(speedToUse),
+      demoRunning_(std::move(demoRunning)),
+      polarTableFromFile_(std::make_shared<PolarTable>()),
       liveTable_(std::make_unique<PolarTable>()),
       dataContainer_(std::make_unique<PolarDataContainer>()),
       latestNmeaTime_(std::numeric_limits<double>::quiet_NaN()) {}
-
-void PolarContainer::resetForTests() {
-    removeAllEventListeners();
-    polarTableFromFile_ = std::make_shared<PolarTable>();
-    polarTableName_.clear();
-    liveTable_ = std::make_unique<PolarTable>();
-    dataContainer_ = std::make_unique<PolarDataContainer>();
-    pending_.reset();
-    windTime_.reset();
-    boatSpeedTime_.reset();
-    latestNmeaTime_ = std::numeric_limits<double>::quiet_NaN();
-}
 
 // ---- polar files ----
 
@@ -181,7 +164,7 @@ void PolarContainer::storeChosenPolar(const QByteArray& bytes, const QString& fi
 // ---- live learning ----
 
 bool PolarContainer::pausedForDemo() {
-    if (!SocketDispatcher::instance().isDemoConnected()) return false;
+    if (!demoRunning_ || !demoRunning_()) return false;
     pending_.reset();
     windTime_.reset();
     boatSpeedTime_.reset();
@@ -203,23 +186,23 @@ void PolarContainer::timestampChange(double newTimestamp) {
     if (pending_->isValid()) commit();
 }
 
-void PolarContainer::addLiveData(const QString& key, BaseSailData* data) {
-    if (pausedForDemo() || !pending_ || !data) return;
-    const double dataTime = SailData::actualSailData().sailDataTimestamp();
-    if (key == QLatin1String("truewindc")) {
+void PolarContainer::addLiveData(RecordKey key, BaseSailData& record, double dataTime) {
+    if (pausedForDemo() || !pending_) return;
+    BaseSailData* data = &record;
+    if (key == RecordKey::truewindc) {
         const auto* wind = dynamic_cast<const TrueWindC*>(data);
         if (!wind || !wind->windSpeed || !wind->windDirection) return;
         takeWind(std::floor(wind->windSpeed->getPureData()), wind->windDirection->getPureData(),
                  dataTime);
         pairReadings(true);
-    } else if (key == QLatin1String("vhw")) {
-        if (SpeedToUse::instance().selected() != SpeedToUse::STW) return;
+    } else if (key == RecordKey::vhw) {
+        if (speedToUse_.selected() != SpeedToUse::STW) return;
         const auto* vhw = dynamic_cast<const Vhw*>(data);
         if (!vhw || !vhw->waterSpeed) return;
         takeBoatSpeed(vhw->waterSpeed->getPureData(), dataTime);
         pairReadings(false);
-    } else if (key == QLatin1String("positionandspeed")) {
-        if (SpeedToUse::instance().selected() != SpeedToUse::SOG) return;
+    } else if (key == RecordKey::positionandspeed) {
+        if (speedToUse_.selected() != SpeedToUse::SOG) return;
         const auto* pos = dynamic_cast<const PositionAndSpeed*>(data);
         if (!pos || !pos->sog) return;
         takeBoatSpeed(pos->sog->getPureData(), dataTime);

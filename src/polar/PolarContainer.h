@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/EventDispatcher.h"
-#include "hub/NeighbourServices.h"
+#include "hub/HubServices.h"
 #include "polar/PolarData.h"
 #include "polar/PolarDataContainer.h"
 #include "polar/PolarEvent.h"
@@ -10,12 +10,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace ulvar {
 
 class BaseSailData;
+class SpeedToUse;
 
 // The polar service: the polar table of the current polar file with its name,
 // opening and remembering polar files, and the live learning of a measured
@@ -26,8 +28,8 @@ class BaseSailData;
 // table and name stay); "PolarEvent" with every committed live sample below 30
 // knots of wind, then "enablePolar".
 //
-// The data hub feeds the learning through IPolarLiveSink; the start-up installs
-// the service with NeighbourServices::installPolar(&PolarContainer::instance()).
+// The data hub feeds the learning through IPolarLiveSink; the composition root
+// makes the one service of the run and hands it to the hub.
 class PolarContainer : public EventDispatcher, public IPolarLiveSink {
   public:
     static inline const QString BAD_FILE = QStringLiteral("bad-file");
@@ -45,7 +47,10 @@ class PolarContainer : public EventDispatcher, public IPolarLiveSink {
     // Wind and boat readings further apart than this (data time, ms) do not pair.
     static constexpr double MAX_SAMPLE_SPREAD_MS = 5000;
 
-    static PolarContainer& instance();
+    // `speedToUse` picks the boat speed that is learned; `demoRunning` tells
+    // whether the demo replay is the source now (it is not the user's boat,
+    // so nothing is learned from it).
+    PolarContainer(const SpeedToUse& speedToUse, std::function<bool()> demoRunning);
 
     // Opens the polar chosen last (its stored copy), else the default polar.
     void load();
@@ -69,19 +74,14 @@ class PolarContainer : public EventDispatcher, public IPolarLiveSink {
     void timestampChange(double newTimestamp) override;
     // A "truewindc", "positionandspeed" or "vhw" record that was just stored,
     // paired with the other kind by the aggregate's data time.
-    void addLiveData(const QString& key, BaseSailData* data) override;
+    void addLiveData(RecordKey key, BaseSailData& data, double dataTime) override;
     // An accepted live sample: counted in the learned cloud.
     void addData(const PolarData& polarData);
 
     // The sample being filled, if any.
     const std::optional<PolarData>& pendingSample() const { return pending_; }
 
-    // Fresh tables, name, live state and cloud; no listeners.
-    void resetForTests();
-
   private:
-    PolarContainer();
-
     bool open(const QString& file, bool onLoad, const QString& name);
     void openDefaultPolar();
     void storeChosenPolar(const QByteArray& bytes, const QString& file, const QString& name);
@@ -95,6 +95,8 @@ class PolarContainer : public EventDispatcher, public IPolarLiveSink {
     void pairReadings(bool windIsNewer);
     void commit();
 
+    const SpeedToUse& speedToUse_;
+    std::function<bool()> demoRunning_;
     std::shared_ptr<PolarTable> polarTableFromFile_;
     QString polarTableName_;
     std::unique_ptr<PolarTable> liveTable_;

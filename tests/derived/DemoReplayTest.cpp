@@ -30,7 +30,7 @@ TEST_F(DemoReplay, SetAndDriftFindTheSimulatedCurrent) {
     double north = 0, east = 0;
     int etas = 0, offCourses = 0, crossTracks = 0;
     recorder.onChanged = [&](const QString& key) {
-        SailData& data = SailData::actualSailData();
+        const SailData& data = this->data();
         if (key == "setanddrift") {
             const auto sd = data.setanddrift();
             drifts.push_back(sd->drift->getPureData());
@@ -49,11 +49,11 @@ TEST_F(DemoReplay, SetAndDriftFindTheSimulatedCurrent) {
         }
     };
     // Eleven lines a second, as the demo replays.
-    NmeaPacketer::readPacket(
-        std::string_view(log.constData(), log.size()), [&](std::string_view s) {
-            advance(91);
-            ParserNotifier::instance().updateSailDatas(NmeaInterpreter::processWithMessageCode(s));
-        });
+    NmeaPacketer::readPacket(std::string_view(log.constData(), log.size()),
+                             [&](std::string_view s) {
+                                 advance(91);
+                                 feed(s);
+                             });
 
     ASSERT_GT(drifts.size(), 100u);
     std::sort(drifts.begin(), drifts.end());
@@ -89,7 +89,7 @@ TEST_F(DemoReplay, EverySentenceIsAcceptedAndTheValuesLookLikeASail) {
     };
     std::map<QString, Range> ranges;
     recorder.onChanged = [&](const QString& key) {
-        SailData& data = SailData::actualSailData();
+        const SailData& data = this->data();
         if (key == "truewindc") {
             ranges["tws"].take(data.truewindc()->windSpeed->getPureData());
             ranges["twa"].take(data.truewindc()->windAngle->getPureData());
@@ -119,14 +119,14 @@ TEST_F(DemoReplay, EverySentenceIsAcceptedAndTheValuesLookLikeASail) {
         std::string_view(log.constData(), log.size()), [&](std::string_view s) {
             ++framed;
             advance(91);
-            const auto pair = NmeaInterpreter::processWithMessageCode(s);
+            const auto pair = road_->parsers.processWithMessageCode(s);
             if (!pair || !pair->data) {
                 // AIS sentences carry no record; the key alone says they were taken.
                 if (!(pair && (pair->key == "vdm" || pair->key == "vdo")))
                     ++refused[std::string(s.substr(0, std::min<std::size_t>(s.size(), 6)))];
                 return;
             }
-            ParserNotifier::instance().updateSailDatas(pair);
+            hub().updateSailDatas(*pair);
         });
 
     EXPECT_EQ(framed, lines) << "lines dropped by the framer";

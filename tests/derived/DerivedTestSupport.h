@@ -24,11 +24,12 @@ namespace ulvar::test {
 // record, nested) and then logs the key, as the hub tells its listeners.
 class FakeHub {
   public:
+    explicit FakeHub(CombinedDataHandler& engine) : engine_(engine) {}
     void store(const QString& key, const std::shared_ptr<BaseSailData>& record) {
         const double now = static_cast<double>(Clock::now());
         record->setLastTimestamp(now);
         latest[key] = record;
-        CombinedDataHandler::instance().sailDataChanged(key, record.get(), now);
+        engine_.sailDataChanged(*recordKeyOf(key), *record, now);
         told.append(key);
         ++count[key];
     }
@@ -46,6 +47,9 @@ class FakeHub {
     QHash<QString, std::shared_ptr<BaseSailData>> latest;
     QStringList told;
     QHash<QString, int> count;
+
+  private:
+    CombinedDataHandler& engine_;
 };
 
 // The engine with its standard calculators, publishing into a FakeHub, on a
@@ -57,19 +61,17 @@ class EngineTest : public ::testing::Test {
         UlvarLocalStore::resetForTests();
         WindCorrection::instance().resetForTests();
         Direction::resetVariationForTests();
-        engine().resetForTests();
-        engine().setPublisher([this](const QString& key, const std::shared_ptr<BaseSailData>& r) {
-            hub.store(key, r);
+        engine_.setPublisher([this](RecordKey key, const std::shared_ptr<BaseSailData>& r) {
+            hub.store(recordKeyName(key), r);
         });
     }
     void TearDown() override {
-        engine().resetForTests();
         WindCorrection::instance().resetForTests();
         Direction::resetVariationForTests();
         UlvarLocalStore::resetForTests();
     }
 
-    static CombinedDataHandler& engine() { return CombinedDataHandler::instance(); }
+    CombinedDataHandler& engine() { return engine_; }
 
     // A sentence record arriving now.
     void deliver(const QString& key, const std::shared_ptr<BaseSailData>& record) {
@@ -81,7 +83,8 @@ class EngineTest : public ::testing::Test {
 
     ScopedManualClock clock{100'000};
     TempFolders folders;
-    FakeHub hub;
+    CombinedDataHandler engine_;
+    FakeHub hub{engine_};
 };
 
 // Small builders of sentence records as their parsers would fill them.

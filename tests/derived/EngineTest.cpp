@@ -6,10 +6,6 @@
 namespace ulvar::test {
 namespace {
 
-CombinedDataHandler& engine() {
-    return CombinedDataHandler::instance();
-}
-
 QStringList dataKeys(const std::vector<CombinedData*>& calculators) {
     QStringList keys;
     for (const CombinedData* c : calculators) keys.append(c->dataKey());
@@ -17,8 +13,8 @@ QStringList dataKeys(const std::vector<CombinedData*>& calculators) {
 }
 
 TEST(Engine, RegistersTheCalculatorsInOrderAndBuildsTheCallTable) {
-    engine().resetForTests();
-    EXPECT_EQ(dataKeys(engine().calculators()),
+    CombinedDataHandler engine;
+    EXPECT_EQ(dataKeys(engine.calculators()),
               (QStringList{"vmg", "vmgwind", "vmgwaypoint", "mwvt", "mwvr", "windsmoothtrue",
                            "windsmoothapp", "setanddrift", "eta", "positionandspeed", "crosstrack",
                            "heading", "truewindc", "apparentwind", "waterdepth", "offcourse"}));
@@ -42,24 +38,25 @@ TEST(Engine, RegistersTheCalculatorsInOrderAndBuildsTheCallTable) {
         {"waterdepth", {}},
     };
     for (const auto& [key, expected] : table) {
-        EXPECT_EQ(dataKeys(engine().calculatorsOf(key)), expected) << key.toStdString();
+        EXPECT_EQ(dataKeys(engine.calculatorsOf(*recordKeyOf(key))), expected) << key.toStdString();
     }
-    EXPECT_EQ(engine().getCombindeData("truewindc")->dataKey(), "truewindc");
-    EXPECT_EQ(engine().getCombindeData("mtw"), nullptr);
+    EXPECT_EQ(engine.getCombindeData(RecordKey::truewindc)->dataKey(), "truewindc");
+    EXPECT_EQ(engine.getCombindeData(RecordKey::mtw), nullptr);
+    EXPECT_EQ(engine.getCombindeData(QStringLiteral("tripdata")), nullptr);
 }
 
 // A calculator of another library joins last and is called after the others.
 TEST(Engine, ALateCalculatorJoinsTheEndOfItsLists) {
-    engine().resetForTests();
+    CombinedDataHandler engine;
+    EXPECT_EQ(engine.getCombindeData(RecordKey::performance), nullptr);
     class Extra final : public CombinedData {
       public:
-        Extra() : CombinedData("performance") { addListenerKey("positionandspeed"); }
-        std::shared_ptr<BaseSailData> calculate(double, const QString&) override { return nullptr; }
+        Extra() : CombinedData("performance") { addListenerKey(RecordKey::positionandspeed); }
+        std::shared_ptr<BaseSailData> calculate(double, RecordKey) override { return nullptr; }
     };
-    engine().addListener(std::make_unique<Extra>());
-    EXPECT_EQ(dataKeys(engine().calculatorsOf("positionandspeed")).last(), "performance");
-    engine().resetForTests();
-    EXPECT_EQ(engine().getCombindeData("performance"), nullptr);
+    engine.addListener(std::make_unique<Extra>());
+    EXPECT_EQ(dataKeys(engine.calculatorsOf(RecordKey::positionandspeed)).last(), "performance");
+    EXPECT_EQ(engine.getCombindeData(RecordKey::performance)->dataKey(), "performance");
 }
 
 using Cascade = DataRoadTest;
@@ -107,8 +104,8 @@ TEST_F(Cascade, BwcProducesTheEtaTwiceOnceTheEtaHasSeenABwc) {
     // Course 057 true is stored as 056 magnetic (variation 1 E); the bearing
     // is 059 magnetic.
     const double vmg = 5.3 * std::cos(3 * std::numbers::pi / 180);
-    EXPECT_NEAR(SailData::actualSailData().vmgwaypoint()->waypoint->getPureData(), vmg, 1e-9);
-    EXPECT_NEAR(SailData::actualSailData().eta()->eta, 2.5 / vmg * 3600 - 0.1, 1e-6)
+    EXPECT_NEAR(data().vmgwaypoint()->waypoint->getPureData(), vmg, 1e-9);
+    EXPECT_NEAR(data().eta()->eta, 2.5 / vmg * 3600 - 0.1, 1e-6)
         << "the first estimate, aged by the 100 ms since";
 }
 
@@ -119,9 +116,8 @@ TEST_F(Cascade, EveryProductionReachesTheListenersAndTheTrackerOnce) {
     }
     EXPECT_EQ(recorder.changed.count("truewindc"), 4);
     EXPECT_EQ(recorder.changed.count("windsmoothtrue"), 4);
-    EXPECT_DOUBLE_EQ(SailData::actualSailData().windsmoothtrue()->windSpeedExpAvg->getPureData(),
-                     14);
-    const MinMax& tws = MinMaxHandler::instance().entry("truewindc.windSpeed")->minMax;
+    EXPECT_DOUBLE_EQ(data().windsmoothtrue()->windSpeedExpAvg->getPureData(), 14);
+    const MinMax& tws = minMax().entry("truewindc.windSpeed")->minMax;
     EXPECT_EQ(tws.min, 10);
     EXPECT_EQ(tws.max, 16);
 }
@@ -129,15 +125,15 @@ TEST_F(Cascade, EveryProductionReachesTheListenersAndTheTrackerOnce) {
 TEST_F(Cascade, AfterAResetCalculatorsHandOutNewRecordsAndForgetTheirInputs) {
     sentence("GPRMC,095333,A,4614.087,N,00610.579,E,05.3,057,290614,01,E,A");
     sentence("IIMWV,045.0,T,12.0,N,A");
-    const auto before = SailData::actualSailData().truewindc();
+    const auto before = data().truewindc();
     ASSERT_GT(recorder.changed.count("vmg"), 0);
 
-    ParserNotifier::instance().reset();
+    hub().reset();
     engine().resetHandlerDatas();
     advance(100);
     recorder.changed.clear();
     sentence("IIMWV,045.0,T,12.0,N,A");
-    EXPECT_NE(SailData::actualSailData().truewindc(), before);
+    EXPECT_NE(data().truewindc(), before);
     EXPECT_EQ(recorder.changed.count("vmg"), 0) << "no position since the reset";
     EXPECT_EQ(recorder.changed.count("truewindc"), 1);
 }
@@ -151,7 +147,7 @@ TEST_F(Cascade, VwtPublishesTrueWindOnlyAfterTheWait) {
     advance(1);
     sentence("IIVWT,030,L,10.0,N,,,,");
     ASSERT_EQ(recorder.changed.count("truewindc"), 1);
-    EXPECT_DOUBLE_EQ(SailData::actualSailData().truewindc()->windDirection->getPureData(), 330);
+    EXPECT_DOUBLE_EQ(data().truewindc()->windDirection->getPureData(), 330);
 }
 
 }  // namespace

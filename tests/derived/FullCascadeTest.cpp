@@ -12,15 +12,16 @@ class FullCascade : public DataRoadTest {
   protected:
     void SetUp() override {
         DataRoadTest::SetUp();
-        PolarContainer::instance().resetForTests();
-        PolarContainer::instance().load();
-        PerformanceCalculator::registerWithEngine();
+        polar = std::make_unique<PolarContainer>(SpeedToUse::instance(), nullptr);
+        polar->load();
+        engine().addListener(
+            std::make_unique<PerformanceCalculator>(*polar, SpeedToUse::instance()));
     }
     void TearDown() override {
-        CombinedDataHandler::instance().resetForTests();
-        PolarContainer::instance().resetForTests();
         DataRoadTest::TearDown();
+        polar.reset();
     }
+    std::unique_ptr<PolarContainer> polar;
 };
 
 TEST_F(FullCascade, MwvWithReferenceT) {

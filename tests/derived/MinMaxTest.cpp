@@ -2,9 +2,12 @@
 #include "core/DerivedRecords.h"
 #include "core/RecordRegistry.h"
 #include "core/SentenceRecords.h"
+#include "core/Settings.h"
 #include "core/UnitHandler.h"
 #include "core/UnitKinds.h"
 #include "derived/MinMaxHandler.h"
+#include "hub/LiveData.h"
+#include "hub/ParserNotifier.h"
 #include "hub/SailData.h"
 #include "support/TestSupport.h"
 
@@ -45,23 +48,29 @@ class NoMarks final : public IMinMaxOwner {
 
 class MinMaxTracking : public ::testing::Test {
   protected:
-    void SetUp() override { handler().resetForTests(); }
+    void SetUp() override {
+        handler_ = std::make_unique<MinMaxHandler>(live, UnitHandler::instance());
+    }
     void TearDown() override {
         // The test's instruments are gone by now: drop them before announcing.
-        handler().resetForTests();
+        handler_.reset();
         UnitHandler::instance().setSpeed(Speed::KTS);
     }
-    static MinMaxHandler& handler() { return MinMaxHandler::instance(); }
+    MinMaxHandler& handler() { return *handler_; }
 
     // An MTW record that has arrived with `celsius`.
     void temperature(double celsius) {
         mtw->temperature->setValue(celsius);
         mtw->setLastTimestamp(static_cast<double>(Clock::now()));
-        handler().updateMinMax("mtw", mtw.get());
+        handler().updateMinMax(RecordKey::mtw, mtw.get());
     }
     const MinMax& tracker(const QString& key) { return handler().entry(key)->minMax; }
 
     ScopedManualClock clock{100'000};
+    HubServices services;
+    ParserNotifier hub{services, Statuses::instance()};
+    LiveData live{hub};
+    std::unique_ptr<MinMaxHandler> handler_;
     std::shared_ptr<Mtw> mtw = std::make_shared<Mtw>();
 };
 
@@ -145,7 +154,7 @@ TEST_F(MinMaxTracking, ValuesAreTakenInTheUsersUnit) {
     ps->sog->setValue(5);
     ps->setLastTimestamp(static_cast<double>(Clock::now()));
     UnitHandler::instance().setSpeed(Speed::KMH);
-    handler().updateMinMax("positionandspeed", ps.get());
+    handler().updateMinMax(RecordKey::positionandspeed, ps.get());
     EXPECT_NEAR(tracker("positionandspeed.sog").max, 9.26, 1e-9);
 }
 
@@ -196,7 +205,8 @@ TEST_F(MinMaxTracking, AFailingInstrumentDoesNotStopTheOthers) {
     EXPECT_TRUE(std::isnan(good.of("mtw.temperature").max));
 }
 
-// Decision: missing markers and records that never arrived are not taken.
+// A missing marker is no reading, and a record that never arrived holds only
+// initial values, so neither may become a minimum or maximum.
 TEST_F(MinMaxTracking, MissingReadingsAndNeverArrivedRecordsAreNotTaken) {
     temperature(Unit::INVALID_VALUE);
     EXPECT_TRUE(std::isnan(tracker("mtw.temperature").max));
@@ -204,22 +214,22 @@ TEST_F(MinMaxTracking, MissingReadingsAndNeverArrivedRecordsAreNotTaken) {
 
     auto neverArrived = std::make_shared<Mtw>();
     neverArrived->temperature->setValue(20);
-    handler().updateMinMax("mtw", neverArrived.get());
+    handler().updateMinMax(RecordKey::mtw, neverArrived.get());
     EXPECT_TRUE(std::isnan(tracker("mtw.temperature").max));
 
     // The page replay hands over every key of a fresh aggregate.
-    SailData::replaceActualSailData();
-    for (const QString& key : SailData::ownProperties()) handler().sailDataChanged(key);
+    hub.reset();
+    for (RecordKey key : ALL_RECORD_KEYS) handler().sailDataChanged(key);
     for (const auto& e : handler().listeners())
         EXPECT_TRUE(e.minMax.reseted) << e.minMaxKey.toStdString();
 }
 
 TEST_F(MinMaxTracking, InvalidationAndAFreshAggregateLeaveTheTrackerAlone) {
     temperature(7);
-    handler().sailDataInvalidated("mtw");
-    handler().sailDataPreInvalidated("mtw");
-    SailData::replaceActualSailData();
-    handler().sailDataChanged("mtw");
+    handler().sailDataInvalidated(RecordKey::mtw);
+    handler().sailDataPreInvalidated(RecordKey::mtw);
+    hub.reset();
+    handler().sailDataChanged(RecordKey::mtw);
     EXPECT_EQ(tracker("mtw.temperature").max, 7);
 }
 
@@ -245,7 +255,7 @@ TEST_P(UnitChange, ClearsExactlyTheKeysOfTheAnnouncedKind) {
             ASSERT_TRUE(r->setField(parts[1], FieldValue(1.0))) << key.toStdString();
         }
         r->setLastTimestamp(static_cast<double>(Clock::now()));
-        handler().updateMinMax(parts[0], r.get());
+        handler().updateMinMax(*recordKeyOf(parts[0]), r.get());
         records.push_back(r);
     }
     FakeInstrument a({"positionandspeed.sog", "mtw.temperature"});

@@ -34,7 +34,7 @@ class Navigation : public ::testing::Test {
         kept.push_back(record);
         const double now = static_cast<double>(Clock::now());
         record->setLastTimestamp(now);
-        return c.dataChanged(key, record.get(), now);
+        return c.dataChanged(*recordKeyOf(key), record.get(), now);
     }
     void advance(std::int64_t ms) { clock.advance(ms); }
 

@@ -40,7 +40,7 @@ TEST_F(RealLogReplay, DerivedRecordsOfARaceOnLakeGenevaStayPlausible) {
     recorder.onChanged = [&](const QString& key) {
         if (!DERIVED.contains(key)) return;
         ++produced[key];
-        const auto record = SailData::actualSailData().get(key);
+        const auto record = data().get(key);
         for (const FieldDescriptor& f : record->fields()) {
             const FieldValue v = f.get(*record);
             double value = 0;
@@ -75,7 +75,7 @@ TEST_F(RealLogReplay, DerivedRecordsOfARaceOnLakeGenevaStayPlausible) {
         NmeaPacketer::readPacket(chunk, [&](std::string_view s) {
             ++sentences;
             advance(110);
-            ParserNotifier::instance().updateSailDatas(NmeaInterpreter::processWithMessageCode(s));
+            feed(s);
         });
     }
 
@@ -134,7 +134,7 @@ TEST_F(RealLogReplay, DerivedRecordsOfARaceOnLakeGenevaStayPlausible) {
     range("heading", "heading", 0, 360);
 
     // The tracker followed the same values.
-    const MinMax& tws = MinMaxHandler::instance().entry("truewindc.windSpeed")->minMax;
+    const MinMax& tws = minMax().entry("truewindc.windSpeed")->minMax;
     EXPECT_DOUBLE_EQ(tws.max, stats["truewindc"]["windSpeed"].max);
     EXPECT_DOUBLE_EQ(tws.min, stats["truewindc"]["windSpeed"].min);
 }

@@ -397,7 +397,7 @@ TEST_F(SourceChoice, AnotherCrossTrackSourceTakesOverOnceTheChosenOneIsInvalid) 
 TEST_F(SourceChoice, NoCrossTrackWithoutAFreshSource) {
     auto xte = std::make_shared<Xte>();
     xte->setLastTimestamp(30'000);  // arrived 70 s ago
-    engine().sailDataChanged("xte", xte.get(), static_cast<double>(Clock::now()));
+    engine().sailDataChanged(RecordKey::xte, *xte, static_cast<double>(Clock::now()));
     EXPECT_EQ(produced("crosstrack"), 0);
 }
 

@@ -19,7 +19,7 @@ class TripCounters : public ::testing::Test {
         const double now = static_cast<double>(Clock::now());
         ps->setLastTimestamp(now);
         return std::dynamic_pointer_cast<TripData>(
-            calc.dataChanged("positionandspeed", ps.get(), now));
+            calc.dataChanged(RecordKey::positionandspeed, ps.get(), now));
     }
 
     ScopedManualClock clock{100'000};
@@ -79,7 +79,7 @@ TEST_F(TripCounters, FollowTheEnableEvents) {
 }
 
 TEST_F(TripCounters, AreNotRegisteredAndHaveNoSlot) {
-    EXPECT_EQ(CombinedDataHandler::instance().getCombindeData("tripdata"), nullptr);
+    EXPECT_EQ(CombinedDataHandler().getCombindeData(QStringLiteral("tripdata")), nullptr);
     EXPECT_EQ(SailData::indexOf(QStringLiteral("tripdata")), -1);
     EXPECT_EQ(TripData().displayName(), "TRIPDATA");
 }

@@ -23,7 +23,7 @@ function(ulvar_fuzz_targets)
   endif()
 
   set(sanitizers ${ULVAR_FUZZ_SANITIZERS})
-  foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_hub ulvar_cloud)
+  foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_cloud)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers}
                                           -fno-omit-frame-pointer -g)
     # Whatever links an instrumented library needs the sanitizer runtimes too.
@@ -31,5 +31,6 @@ function(ulvar_fuzz_targets)
   endforeach()
 
   ulvar_fuzz_executable(nmea_fuzz NmeaFuzz.cpp ulvar_nmea)
+  target_link_libraries(nmea_fuzz PRIVATE ulvar_ais)
   ulvar_fuzz_executable(websocket_fuzz WebSocketFuzz.cpp ulvar_cloud)
 endfunction()

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the framer (in chunks whose sizes come from the input
-// itself), every accepted sentence to the dispatcher, the time-bearing records to
-// the NMEA time, and the raw input straight to the dispatcher as well.
+// itself), every accepted sentence to the dispatcher, the AIS sentences and GPS
+// fixes to the AIS decoder and store as the app routes them, the time-bearing
+// records to the NMEA time, and the raw input straight to the dispatcher as well.
 
-#include "core/SentenceRecords.h"
+#include "ais/AisContainer.h"
+#include "ais/AisInterpreter.h"
 #include "base/SystemLogger.h"
+#include "core/SentenceRecords.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
 #include "nmea/TimestampCalculator.h"
@@ -22,9 +25,18 @@ TimestampCalculator& converter() {
     return calc;
 }
 
+NmeaInterpreter& parsers() {
+    static NmeaInterpreter interpreter;
+    return interpreter;
+}
+
 void handle(std::string_view sentence) {
-    const auto pair = NmeaInterpreter::processWithMessageCode(sentence);
-    if (!pair || !pair->data || !pair->hasTimeOfDay) return;
+    const auto pair = parsers().processWithMessageCode(sentence);
+    if (!pair) return;
+    if (!pair->aisSentence.empty()) AisInterpreter::getInstance().parseSentence(pair->aisSentence);
+    if (const auto& fix = pair->gpsFix)
+        AisContainer::instance().updateOwnShipFromGps(fix->lat, fix->lon, fix->sog, fix->cog);
+    if (!pair->data || !pair->hasTimeOfDay) return;
     if (const auto zda = std::dynamic_pointer_cast<Zda>(pair->data)) {
         converter().dateFromNmeaTimestamp(zda->hour, zda->min, zda->sec, zda->utc);
     } else if (const auto gga = std::dynamic_pointer_cast<Gga>(pair->data)) {

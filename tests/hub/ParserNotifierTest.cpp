@@ -1,11 +1,11 @@
 #include "hub/ParserNotifier.h"
 
-#include "support/HubFakes.h"
 #include "base/Clock.h"
 #include "core/RecordRegistry.h"
 #include "core/Settings.h"
-#include "nmea/NmeaInterpreter.h"
 #include "hub/SailData.h"
+#include "nmea/NmeaInterpreter.h"
+#include "support/HubFakes.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -19,19 +19,23 @@ using ulvar::test::HubHarness;
 
 namespace {
 
-std::optional<NmeaPair> parse(const QString& body) {
-    const QByteArray line = test::nmeaLine(body).toLatin1().mid(1);
-    return NmeaInterpreter::processWithMessageCode(std::string_view(line.data(), line.size()));
-}
-
 class ParserNotifierTest : public ::testing::Test {
   protected:
     void SetUp() override { Statuses::instance().resetForTests(); }
     void TearDown() override { Statuses::instance().resetForTests(); }
 
+    NmeaPair parse(const QString& body) {
+        const QByteArray line = test::nmeaLine(body).toLatin1().mid(1);
+        const auto pair =
+            parsers.processWithMessageCode(std::string_view(line.data(), line.size()));
+        return pair.value_or(NmeaPair{});
+    }
+
     ScopedManualClock clock{1000};
     HubHarness hub;
-    ParserNotifier& notifier() { return ParserNotifier::instance(); }
+    NmeaInterpreter parsers;
+    ParserNotifier& notifier() { return hub.notifier; }
+    const SailData& data() { return hub.notifier.sailData(); }
 };
 
 TEST(SailDataTest, HoldsANeverArrivedRecordOfTheRightClassUnderEachOfTheKeys) {
@@ -61,7 +65,7 @@ TEST_F(ParserNotifierTest, DerivedRecordsAreAnnouncedDepthFirstBeforeTheRecordTh
     hub.engine.derive[QStringLiteral("mwvt")] = {{"truewindc", truewind}};
 
     clock.advance(500);
-    notifier().updateSailDatas(NmeaPair{"mwv", mwv, false});
+    notifier().updateSailDatas(NmeaPair{"mwv", mwv, false, RecordKey::mwv, {}, {}});
 
     auto told = [](const QString& key) {
         return QStringList{"minmax:changed:" + key, "messages:changed:" + key,
@@ -72,10 +76,9 @@ TEST_F(ParserNotifierTest, DerivedRecordsAreAnnouncedDepthFirstBeforeTheRecordTh
              << told("mwvr") << told("mwv");
     EXPECT_EQ(hub.journal.take(), expected);
 
-    SailData& data = SailData::actualSailData();
-    EXPECT_EQ(data.get("mwv"), mwv);
-    EXPECT_EQ(data.get("truewindc"), truewind);
-    EXPECT_EQ(data.sailDataTimestamp(), 1500);
+    EXPECT_EQ(data().get("mwv"), mwv);
+    EXPECT_EQ(data().get("truewindc"), truewind);
+    EXPECT_EQ(data().sailDataTimestamp(), 1500);
     EXPECT_EQ(mwv->lastTimestamp(), 1500);
     EXPECT_TRUE(mwv->isInValid() && mwv->isInPreValid());
 }
@@ -91,17 +94,18 @@ TEST_F(ParserNotifierTest, PolarLearningHearsOnlyItsThreeKeys) {
 
 TEST_F(ParserNotifierTest, AisPairsAndIncompletePairsChangeNothing) {
     const auto rmc = std::make_shared<Rmc>();
-    notifier().updateSailDatas(NmeaPair{"vdm", rmc, true});
-    notifier().updateSailDatas(NmeaPair{"vdo", rmc, true});
-    notifier().updateSailDatas(NmeaPair{"vdm", nullptr, false});
-    notifier().updateSailDatas(NmeaPair{"rmc", nullptr, true});
-    notifier().updateSailDatas(NmeaPair{"", rmc, true});
-    notifier().updateSailDatas(std::nullopt);
+    // AIS pairs carry a sentence for the AIS decoder and no aggregate slot.
+    notifier().updateSailDatas(NmeaPair{"vdm", rmc, true, std::nullopt, "AIVDM,1,1,,A,1,0", {}});
+    notifier().updateSailDatas(NmeaPair{"vdo", rmc, true, std::nullopt, {}, {}});
+    notifier().updateSailDatas(NmeaPair{"vdm", nullptr, false, std::nullopt, {}, {}});
+    notifier().updateSailDatas(NmeaPair{"rmc", nullptr, true, RecordKey::rmc, {}, {}});
+    notifier().updateSailDatas(NmeaPair{});
     notifier().updateListeners(QStringLiteral("nosuchkey"), rmc);
+    notifier().updateListeners(RecordKey::rmc, nullptr);
     EXPECT_TRUE(hub.journal.entries.isEmpty());
     EXPECT_TRUE(hub.polar.times.empty());
     EXPECT_EQ(rmc->lastTimestamp(), -1);
-    EXPECT_TRUE(std::isnan(SailData::actualSailData().sailDataTimestamp()));
+    EXPECT_TRUE(std::isnan(data().sailDataTimestamp()));
 }
 
 TEST_F(ParserNotifierTest, ResetAnnouncesEveryKeyInvalidToAllThreeListenersInOrder) {
@@ -116,8 +120,8 @@ TEST_F(ParserNotifierTest, ResetAnnouncesEveryKeyInvalidToAllThreeListenersInOrd
         expected << "minmax:invalid:" + key << "messages:invalid:" + key
                  << "instruments:invalid:" + key;
     EXPECT_EQ(hub.journal.take(), expected);
-    EXPECT_NE(SailData::actualSailData().get("dbt"), dbt);
-    EXPECT_TRUE(std::isnan(SailData::actualSailData().sailDataTimestamp()));
+    EXPECT_NE(data().get("dbt"), dbt);
+    EXPECT_TRUE(std::isnan(data().sailDataTimestamp()));
     EXPECT_FALSE(notifier().isValidityTimerRunning());
 
     // Nothing was stored since: the tick, once running again, stays silent.
@@ -126,14 +130,14 @@ TEST_F(ParserNotifierTest, ResetAnnouncesEveryKeyInvalidToAllThreeListenersInOrd
     EXPECT_TRUE(hub.journal.entries.isEmpty());
 }
 
-TEST_F(ParserNotifierTest, ResetReturnsTheParserRecordsToTheirInitialValues) {
-    auto pair = parse("IIMTW,17.5,C");
-    ASSERT_TRUE(pair);
-    const auto mtw = std::dynamic_pointer_cast<Mtw>(pair->data);
-    ASSERT_TRUE(mtw);
-    EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 17.5);
+TEST_F(ParserNotifierTest, ResetLeavesTheParserRecordsToTheSourceConnection) {
+    const NmeaPair pair = parse("IIMTW,17.5,C");
+    ASSERT_TRUE(pair.data);
+    notifier().updateSailDatas(pair);
     notifier().reset();
-    EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 0);
+    // A fresh aggregate, but the parser keeps what it read until a new source starts.
+    EXPECT_NE(data().get("mtw"), pair.data);
+    EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<Mtw>(pair.data)->temperature->getPureData(), 17.5);
 }
 
 TEST_F(ParserNotifierTest, StaleAtTheFirstTickAfter30sAndInvalidAfter60sOncePerArrival) {

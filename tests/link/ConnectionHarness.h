@@ -2,15 +2,17 @@
 
 // The source connection with every neighbour faked, over temporary storage.
 
-#include "support/HubFakes.h"
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "core/Settings.h"
 #include "core/UnitKinds.h"
-#include "logs/NmeaLogger.h"
-#include "nmea/NmeaPacketer.h"
 #include "link/SocketDispatcher.h"
 #include "link/SocketEvent.h"
+#include "logs/NmeaLogger.h"
+#include "logs/SaveLogSetting.h"
+#include "nmea/NmeaInterpreter.h"
+#include "nmea/NmeaPacketer.h"
+#include "support/HubFakes.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,8 @@
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace ulvar::test {
 
@@ -43,19 +47,14 @@ class ConnectionTest : public ::testing::Test {
         SettingsConfigs::instance().resetForTests();
         Direction::resetVariationForTests();
         NmeaPacketer::reset();
-        NmeaLogger::resetForTests();
-        SocketDispatcher::resetForTests();
-        NeighbourServices::installNotifications(&notifications);
-        NeighbourServices::installStateSaver(&saver);
-        NeighbourServices::installConnectionSection(&section);
-        NeighbourServices::installAppProperties(&saveLog);
+        saveLog.setEnabled(true);
         // Never the built-in gateway address: a test that forgets useSource()
         // still stays on the loopback.
         useSource(QStringLiteral("127.0.0.1"), 9);
     }
     ~ConnectionTest() override {
-        SocketDispatcher::resetForTests();
-        NmeaLogger::resetForTests();
+        link_.reset();
+        nmeaLog_.reset();
         Statuses::instance().resetForTests();
         SettingsConfigs::instance().resetForTests();
         Direction::resetVariationForTests();
@@ -70,17 +69,28 @@ class ConnectionTest : public ::testing::Test {
         SettingsConfigs::instance().setPort(port);
     }
 
-    SocketDispatcher& dispatcher() {
-        SocketDispatcher& d = SocketDispatcher::instance();
-        if (!listening_) {
-            for (const QString& type : {SocketEvent::CONNECTED, SocketEvent::DISCONNECTED})
-                d.addEventListener(type,
-                                   [this](Event& e) { hub.journal.add("event:" + e.type()); });
-            d.setUdpBindAddress(QHostAddress::LocalHost);
-            listening_ = true;
-        }
-        return d;
+    // The NMEA log, made (with its run mark) on first use.
+    NmeaLogger& nmeaLog() {
+        if (!nmeaLog_) nmeaLog_ = std::make_unique<NmeaLogger>(saveLog, logServices);
+        return *nmeaLog_;
     }
+
+    // The connection, made on first use: it reads the demo log when it is made.
+    SocketDispatcher& dispatcher() {
+        if (!link_) {
+            link_ = std::make_unique<SocketDispatcher>(
+                SocketDispatcher::Road{hub.notifier, parsers, nmeaLog(), Statuses::instance(),
+                                       SettingsConfigs::instance()},
+                services);
+            for (const QString& type : {SocketEvent::CONNECTED, SocketEvent::DISCONNECTED})
+                link_->addEventListener(type,
+                                        [this](Event& e) { hub.journal.add("event:" + e.type()); });
+            link_->setUdpBindAddress(QHostAddress::LocalHost);
+        }
+        return *link_;
+    }
+    ParserNotifier& notifier() { return hub.notifier; }
+    const SailData& data() { return hub.notifier.sailData(); }
 
     QByteArray logBytes() const {
         QFile f(folders.storage() + "/ulvar_nmea.nmea");
@@ -93,8 +103,14 @@ class ConnectionTest : public ::testing::Test {
     FakeNotifications notifications{hub.journal};
     FakeStateSaver saver{hub.journal};
     FakeConnectionSection section{hub.journal};
-    SaveLogOn saveLog;
-    bool listening_ = false;
+    FakeChime chime;
+    FakeAis ais{hub.journal};
+    LinkServices services{&notifications, &saver, &section, &chime, &hub.engine, &ais};
+    SaveLogSetting saveLog;
+    LogServices logServices;
+    NmeaInterpreter parsers;
+    std::unique_ptr<NmeaLogger> nmeaLog_;
+    std::unique_ptr<SocketDispatcher> link_;
 };
 
 }  // namespace ulvar::test

@@ -27,9 +27,7 @@ class DemoConnectionTest : public ConnectionTest {
         AppPaths::setAppFolder(app.path());
     }
     int mtwChanges() const { return hub.journal.count("minmax:changed:mtw"); }
-    double temperature() const {
-        return SailData::actualSailData().mtw()->temperature->getPureData();
-    }
+    double temperature() const { return hub.notifier.sailData().mtw()->temperature->getPureData(); }
 
     QTemporaryDir app;
 };
@@ -39,7 +37,7 @@ TEST_F(DemoConnectionTest, TicksOf11LinesThenARestartWithAFreshHub) {
     dispatcher().connectDemo();
     EXPECT_TRUE(dispatcher().isDemoConnected());
     EXPECT_TRUE(Statuses::instance().socketStatus());
-    EXPECT_FALSE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_FALSE(notifier().isValidityTimerRunning());
     const QStringList start = hub.journal.take();
     EXPECT_EQ(start.count("minmax:invalid:mtw"), 1);
     EXPECT_EQ(start.count("event:connected"), 0);
@@ -63,7 +61,7 @@ TEST_F(DemoConnectionTest, TicksOf11LinesThenARestartWithAFreshHub) {
     EXPECT_EQ(restart.count("engine:reset"), 2);
     EXPECT_TRUE(dispatcher().isDemoConnected());
     EXPECT_TRUE(Statuses::instance().socketStatus());
-    EXPECT_TRUE(std::isnan(SailData::actualSailData().sailDataTimestamp()));
+    EXPECT_TRUE(std::isnan(data().sailDataTimestamp()));
 
     clock.advance(1000);
     EXPECT_EQ(mtwChanges(), 11);
@@ -72,7 +70,7 @@ TEST_F(DemoConnectionTest, TicksOf11LinesThenARestartWithAFreshHub) {
 
 TEST_F(DemoConnectionTest, NothingOfTheDemoReachesTheNmeaLog) {
     writeDemoLog(22);
-    NmeaLogger::instance();  // the run mark
+    nmeaLog();  // the run mark
     const QByteArray before = logBytes();
     dispatcher().connectDemo();
     clock.advance(5000);
@@ -138,8 +136,8 @@ TEST_F(DemoConnectionTest, TheShippedDemoLogFeedsTheHubEverySecond) {
     for (const char* key :
          {"mwv", "vhw", "hdg",     "rmc", "dpt", "vwr", "vwt", "gga", "vtg", "zda",
           "mtw", "mda", "rotnmea", "rsa", "xte", "rmb", "apb", "bwc", "dbt", "vlw"})
-        EXPECT_TRUE(SailData::actualSailData().get(key)->isValid()) << key;
-    EXPECT_GT(SailData::actualSailData().bwc()->waypointDistance->getPureData(), 0);
+        EXPECT_TRUE(data().get(key)->isValid()) << key;
+    EXPECT_GT(data().bwc()->waypointDistance->getPureData(), 0);
 #endif
 }
 

@@ -41,7 +41,7 @@ class SocketDispatcherTest : public ConnectionTest {
 TEST_F(SocketDispatcherTest, TcpChunksSplitMidSentenceReachTheHubAndTheLog) {
     connectTcp();
     EXPECT_EQ(dispatcher().getStatus(), 1);
-    EXPECT_TRUE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_TRUE(notifier().isValidityTimerRunning());
     const QStringList early = hub.journal.take();
     EXPECT_EQ(early.count("event:connected"), 1);
     EXPECT_TRUE(early.contains("simulation:off"));
@@ -60,9 +60,9 @@ TEST_F(SocketDispatcherTest, TcpChunksSplitMidSentenceReachTheHubAndTheLog) {
     peer->flush();
     ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("minmax:changed:dbt"); }));
 
-    const auto mtw = SailData::actualSailData().mtw();
+    const auto mtw = data().mtw();
     EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 17.5);
-    EXPECT_DOUBLE_EQ(SailData::actualSailData().dbt()->waterDepth->getPureData(), 10.0);
+    EXPECT_DOUBLE_EQ(data().dbt()->waterDepth->getPureData(), 10.0);
     // The log holds the run mark and then exactly the received text.
     const QByteArray log = logBytes();
     EXPECT_TRUE(log.startsWith("-----------------"));
@@ -92,8 +92,8 @@ TEST_F(SocketDispatcherTest, RemoteCloseDisconnectsWithoutResetAndRecordsAgeOut)
     const QStringList closing = hub.journal.take();
     EXPECT_EQ(closing, (QStringList{"save", "event:disconnected", "simulation:on"}));
     EXPECT_FALSE(Statuses::instance().socketStatus());
-    EXPECT_TRUE(ParserNotifier::instance().isValidityTimerRunning());
-    EXPECT_DOUBLE_EQ(SailData::actualSailData().mtw()->temperature->getPureData(), 17.5);
+    EXPECT_TRUE(notifier().isValidityTimerRunning());
+    EXPECT_DOUBLE_EQ(data().mtw()->temperature->getPureData(), 17.5);
 
     // No more polls after the close, and the record goes stale, then invalid.
     clock.advance(30'000);
@@ -123,7 +123,7 @@ TEST_F(SocketDispatcherTest, CloseAsksFirstAndOnlyYesClosesWithoutTheRemoteClose
     EXPECT_EQ(closing.mid(closing.size() - 2),
               (QStringList{"event:disconnected", "simulation:on"}));
     EXPECT_FALSE(Statuses::instance().socketStatus());
-    EXPECT_FALSE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_FALSE(notifier().isValidityTimerRunning());
     ASSERT_TRUE(waitFor([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
     // The socket's own close events reach nobody.
     waitFor([] { return false; }, 50);
@@ -137,14 +137,14 @@ TEST_F(SocketDispatcherTest, RefusedConnectWarnsAndStopsTheHub) {
     useSource(QStringLiteral("127.0.0.1"), port);
     dispatcher().setConnectionType(SocketDispatcher::TCP);
     dispatcher().connect();
-    EXPECT_TRUE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_TRUE(notifier().isValidityTimerRunning());
     ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("event:disconnected"); }));
     const QStringList log = hub.journal.take();
     EXPECT_EQ(log.count("warning:1:0:" + SocketDispatcher::CONNECT_FAILED), 1);
     EXPECT_EQ(log.count("event:connected"), 0);
     EXPECT_TRUE(log.contains("simulation:on"));
     EXPECT_FALSE(Statuses::instance().socketStatus());
-    EXPECT_FALSE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_FALSE(notifier().isValidityTimerRunning());
 }
 
 TEST_F(SocketDispatcherTest, UdpWakesTheSourceWithOneUAndItsDatagramsReachTheHub) {
@@ -169,7 +169,7 @@ TEST_F(SocketDispatcherTest, UdpWakesTheSourceWithOneUAndItsDatagramsReachTheHub
     ASSERT_TRUE(waitFor([&] { return hub.journal.entries.contains("minmax:changed:dbt"); }));
     EXPECT_TRUE(Statuses::instance().socketStatus());
     EXPECT_EQ(hub.journal.count("event:connected"), 1);
-    EXPECT_DOUBLE_EQ(SailData::actualSailData().mtw()->temperature->getPureData(), 17.5);
+    EXPECT_DOUBLE_EQ(data().mtw()->temperature->getPureData(), 17.5);
     // Nothing but the one "u" is ever sent over UDP.
     clock.advance(1000);
     waitFor([] { return false; }, 30);
@@ -184,7 +184,7 @@ TEST_F(SocketDispatcherTest, UdpPortInUseWarnsAndLeavesTheHubStopped) {
     dispatcher().setConnectionType(SocketDispatcher::UDP);
     dispatcher().connect();
     EXPECT_EQ(hub.journal.count("warning:1:0:" + SocketDispatcher::UDP_BIND_FAILED), 1);
-    EXPECT_FALSE(ParserNotifier::instance().isValidityTimerRunning());
+    EXPECT_FALSE(notifier().isValidityTimerRunning());
     EXPECT_EQ(dispatcher().getStatus(), 0);
 }
 
@@ -209,7 +209,7 @@ TEST_F(SocketDispatcherTest, ChangingTheTypeClosesABoundLinkAtOnceWithoutAsking)
 TEST_F(SocketDispatcherTest, ConnectingClearsTheVariationAndTheStreamBuffer) {
     Direction::setVariation(4.0);
     Direction::setIsVariationValid(true);
-    dispatcher().handleSocketData(QStringLiteral("$IIMTW,1"));  // an unfinished line
+    dispatcher().handleSocketData("$IIMTW,1");  // an unfinished line
     ASSERT_FALSE(NmeaPacketer::streamBuffer().empty());
     useSource(QStringLiteral("127.0.0.1"), 9);
     SettingsConfigs::instance().setOwnUDPPort(freeUdpPort());
@@ -219,6 +219,72 @@ TEST_F(SocketDispatcherTest, ConnectingClearsTheVariationAndTheStreamBuffer) {
     EXPECT_FALSE(Direction::isVariationValid());
     EXPECT_TRUE(NmeaPacketer::streamBuffer().empty());
     EXPECT_EQ(hub.engine.resets, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using SourceRoad = ConnectionTest;
+
+// The connection asks for the data chime on every sentence the parsers
+// recognise, usable or not, and on nothing else.
+TEST_F(SourceRoad, EveryRecognisedSentenceAsksForTheChime) {
+    dispatcher().handleSocketData((nmeaLine("GPRDG,300,,,,") + "\r\n").toLatin1());  // unknown id
+    EXPECT_EQ(chime.requests, 0);
+    dispatcher().handleSocketData((nmeaLine("IIGLL,4614.087,N,00610.579,E,,A,A") + "\r\n" +
+                                   nmeaLine("IIMTW,+14.5,C") + "\r\n")
+                                      .toLatin1());
+    EXPECT_EQ(chime.requests, 2) << "a GLL without time is recognised though it yields nothing";
+    EXPECT_EQ(hub.journal.count("minmax:changed:gll"), 0);
+    EXPECT_EQ(hub.journal.count("minmax:changed:mtw"), 1);
+}
+
+// AIS sentences go to the AIS side only; an RMC's fix reaches the AIS own ship
+// before the hub stores the record.
+TEST_F(SourceRoad, AisSentencesAndTheGpsFixGoToTheAisSide) {
+    const QString vdm = QStringLiteral("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0");
+    dispatcher().handleSocketData(
+        (nmeaLine(vdm, '!') + "\r\n" +
+         nmeaLine("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W") + "\r\n")
+            .toLatin1());
+    const QStringList log = hub.journal.take();
+    EXPECT_EQ(log.count("ais:" + vdm), 1);
+    EXPECT_FALSE(log.join(' ').contains("vdm")) << log.join(' ').toStdString();
+    const qsizetype fix = log.indexOf("ais:fix");
+    ASSERT_GE(fix, 0);
+    EXPECT_LT(fix, log.indexOf("engine:rmc"));
+    EXPECT_EQ(chime.requests, 2);
+}
+
+// A parser's record keeps what it read until a new source starts: connecting
+// or starting the demo sends it back to its initial values, closing does not.
+TEST_F(SourceRoad, StartingASourceResetsTheParsersRecords) {
+    dispatcher().handleSocketData((nmeaLine("IIMTW,17.5,C") + "\r\n").toLatin1());
+    const auto mtw = data().mtw();
+    ASSERT_DOUBLE_EQ(mtw->temperature->getPureData(), 17.5);
+    dispatcher().stopDemoConnect();  // the hub is reset, the parsers are not
+    EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 17.5);
+    SettingsConfigs::instance().setOwnUDPPort(freeUdpPort());
+    dispatcher().setConnectionType(SocketDispatcher::UDP);
+    dispatcher().connect();
+    EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 0);
+}
+
+// Bytes go to the framer and the log as they came: a Latin-1 degree sign in a
+// sentence is checksummed as the byte it is, and the log holds the same bytes.
+TEST_F(SourceRoad, BytesReachTheFramerAndTheLogUndecoded) {
+    nmeaLog();
+    const QByteArray before = logBytes();
+    const QByteArray body("IIMTW,+14.5,C,\xB0");
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    const QByteArray line =
+        "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    const QByteArray noise("\xFF\xFE\x00\xC3(\r\n", 7);
+    dispatcher().handleSocketData(line + noise);
+    EXPECT_EQ(logBytes(), before + line + noise);
+    EXPECT_EQ(hub.journal.count("minmax:changed:mtw"), 1);
 }
 
 }  // namespace

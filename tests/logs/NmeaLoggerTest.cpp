@@ -1,7 +1,8 @@
 #include "logs/NmeaLogger.h"
 
 #include "base/Clock.h"
-#include "hub/NeighbourServices.h"
+#include "core/UlvarLocalStore.h"
+#include "logs/SaveLogSetting.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -10,14 +11,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
+#include <random>
+
 using namespace ulvar;
 
 namespace {
-
-struct SaveLogSetting : IAppProperties {
-    bool enabled = true;
-    bool saveLogFileEnabled() const override { return enabled; }
-};
 
 struct FakeUpload : ILogUploadService {
     int calls = 0;
@@ -66,42 +65,49 @@ QByteArray inflateRaw(const QByteArray& in) {
 class NmeaLoggerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        NmeaLogger::resetForTests();
-        NeighbourServices::installAppProperties(&setting);
-        NeighbourServices::installLogUpload(&upload);
+        UlvarLocalStore::resetForTests();
+        setting = std::make_unique<SaveLogSetting>();
+        setting->setEnabled(true);
+        services.logUpload = &upload;
     }
     void TearDown() override {
-        NmeaLogger::resetForTests();
-        NeighbourServices::resetForTests();
+        log_.reset();
+        UlvarLocalStore::resetForTests();
+    }
+    // The log of this run, made (with its run mark) on first use.
+    NmeaLogger& log() {
+        if (!log_) log_ = std::make_unique<NmeaLogger>(*setting, services);
+        return *log_;
     }
     QString logPath() const { return folders.storage() + "/ulvar_nmea.nmea"; }
     QString mark() { return "-----------------" + QString::number(clock.clock().epochMs()); }
 
     test::TempFolders folders;
     ScopedManualClock clock{5000};
-    SaveLogSetting setting;
+    std::unique_ptr<SaveLogSetting> setting;
     FakeUpload upload;
+    LogServices services;
+    std::unique_ptr<NmeaLogger> log_;
 };
 
 TEST_F(NmeaLoggerTest, RunMarkFollowsExistingLogAndPrecedesTheStreamWithoutLineBreaks) {
     const QByteArray earlier(2000, 'x');
     writeFile(logPath(), earlier);
-    NmeaLogger::instance().writeLog(QStringLiteral("$IIDBT,1*00\r\n"));
+    log().writeLog("$IIDBT,1*00\r\n");
     EXPECT_EQ(readAll(logPath()), earlier + mark().toUtf8() + "$IIDBT,1*00\r\n");
 }
 
 TEST_F(NmeaLoggerTest, SavingOffWritesNothingUntilTurnedOnAndNoMarkThatRun) {
-    setting.enabled = false;
-    NmeaLogger& log = NmeaLogger::instance();
+    setting->setEnabled(false);
     int sizeEvents = 0;
-    log.addEventListener(NmeaLogger::FILE_SIZE_CHANGED, [&](Event&) { ++sizeEvents; });
-    log.writeLog(QStringLiteral("lost"));
+    log().addEventListener(NmeaLogger::FILE_SIZE_CHANGED, [&](Event&) { ++sizeEvents; });
+    log().writeLog("lost");
     EXPECT_FALSE(QFileInfo::exists(logPath()));
     EXPECT_EQ(sizeEvents, 0);
 
-    setting.enabled = true;
-    log.writeLog(QStringLiteral("kept\n"));
-    log.writeLog(QStringLiteral("°ü\n"));
+    setting->setEnabled(true);
+    log().writeLog("kept\n");
+    log().writeLog(QStringLiteral("°ü\n").toUtf8());
     EXPECT_EQ(readAll(logPath()), QStringLiteral("kept\n°ü\n").toUtf8());
     EXPECT_EQ(sizeEvents, 2);
 }
@@ -112,26 +118,25 @@ TEST_F(NmeaLoggerTest, TheChunkCrossingTheCapGoesInWholeAndNothingAfterIt) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(NmeaLogger::LOG_SIZE_CAP - 1));
     }
-    setting.enabled = false;  // no run mark, so the sizes stay exact
-    NmeaLogger& log = NmeaLogger::instance();
-    setting.enabled = true;
+    setting->setEnabled(false);  // no run mark, so the sizes stay exact
+    log();
+    setting->setEnabled(true);
     int sizeEvents = 0;
-    log.addEventListener(NmeaLogger::FILE_SIZE_CHANGED, [&](Event&) { ++sizeEvents; });
-    log.writeLog(QStringLiteral("0123456789"));
+    log().addEventListener(NmeaLogger::FILE_SIZE_CHANGED, [&](Event&) { ++sizeEvents; });
+    log().writeLog("0123456789");
     EXPECT_EQ(QFileInfo(logPath()).size(), NmeaLogger::LOG_SIZE_CAP + 9);
-    log.writeLog(QStringLiteral("more"));
+    log().writeLog("more");
     EXPECT_EQ(QFileInfo(logPath()).size(), NmeaLogger::LOG_SIZE_CAP + 9);
     EXPECT_EQ(sizeEvents, 1);
 }
 
 TEST_F(NmeaLoggerTest, UploadSendsRawDeflateOfTheLogAndNewTextGoesToAFreshLog) {
-    NmeaLogger& log = NmeaLogger::instance();
     QByteArray body;
     for (int i = 0; i < 20000; ++i) body += "$IIMWV,123.0,R,10.5,N,A*00\r\n";  // several chunks
-    log.writeLog(QString::fromUtf8(body));
+    log().writeLog(body);
     const QByteArray uploaded = readAll(logPath());
 
-    log.uploadToServer();
+    log().uploadToServer();
     ASSERT_EQ(upload.calls, 1);
     EXPECT_EQ(upload.name, QString());
     EXPECT_EQ(upload.path, folders.storage() + "/ulvar_nmea.ulvarz");
@@ -139,61 +144,99 @@ TEST_F(NmeaLoggerTest, UploadSendsRawDeflateOfTheLogAndNewTextGoesToAFreshLog) {
 
     // The stream goes on while the request runs; the answer 200 deletes only
     // what was sent.
-    log.writeLog(QStringLiteral("after\n"));
-    log.deleteLogFile();
+    log().writeLog("after\n");
+    log().deleteLogFile();
     EXPECT_EQ(readAll(logPath()), QByteArray("after\n"));
     EXPECT_FALSE(QFileInfo::exists(folders.storage() + "/ulvar_nmea.ulvarz"));
-    EXPECT_FALSE(QFileInfo::exists(log.pendingPath()));
+    EXPECT_FALSE(QFileInfo::exists(log().pendingPath()));
 }
 
 TEST_F(NmeaLoggerTest, AnUnacceptedUploadIsSentAgainAheadOfNewerText) {
-    NmeaLogger& log = NmeaLogger::instance();
-    log.writeLog(QStringLiteral("first\n"));
+    log().writeLog("first\n");
     const QByteArray firstPart = readAll(logPath());
-    log.uploadToServer();  // answered with an error: no deleteLogFile
-    log.writeLog(QStringLiteral("second\n"));
-    log.uploadToServer();
+    log().uploadToServer();  // answered with an error: no deleteLogFile
+    log().writeLog("second\n");
+    log().uploadToServer();
     ASSERT_EQ(upload.calls, 2);
     EXPECT_EQ(inflateRaw(upload.sent), firstPart + "second\n");
-    log.deleteLogFile();
-    EXPECT_FALSE(QFileInfo::exists(log.pendingPath()));
+    log().deleteLogFile();
+    EXPECT_FALSE(QFileInfo::exists(log().pendingPath()));
 }
 
 TEST_F(NmeaLoggerTest, UnacceptedUploadsDoNotPileUpBeyondTheCap) {
-    NmeaLogger& log = NmeaLogger::instance();
     {
-        QFile f(log.pendingPath());
+        QFile f(log().pendingPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(NmeaLogger::LOG_SIZE_CAP - 4));
     }
-    log.writeLog(QStringLiteral("newer\n"));
+    log().writeLog("newer\n");
     const QByteArray newer = readAll(logPath());
-    log.uploadToServer();
+    log().uploadToServer();
     ASSERT_EQ(upload.calls, 1);
     // The pending data goes alone; the log stays for the next upload.
-    EXPECT_EQ(QFileInfo(log.pendingPath()).size(), NmeaLogger::LOG_SIZE_CAP - 4);
+    EXPECT_EQ(QFileInfo(log().pendingPath()).size(), NmeaLogger::LOG_SIZE_CAP - 4);
     EXPECT_EQ(readAll(logPath()), newer);
-    log.deleteLogFile();
-    log.uploadToServer();
+    log().deleteLogFile();
+    log().uploadToServer();
     ASSERT_EQ(upload.calls, 2);
     EXPECT_EQ(inflateRaw(upload.sent), newer);
 }
 
+// The log keeps what the source sent, not a decoding of it: a Latin-1 degree
+// sign and bytes that are no text at all come back byte for byte.
+TEST_F(NmeaLoggerTest, TheLogKeepsTheBytesAsReceived) {
+    setting->setEnabled(false);  // no run mark
+    log();
+    setting->setEnabled(true);
+    QByteArray bytes("$IIXDR,C,21.5,\xB0,AIR*00\r\n");
+    std::mt19937 rng(3);
+    for (int i = 0; i < 4096; ++i) bytes += static_cast<char>(rng() & 0xFF);
+    log().writeLog(bytes);
+    EXPECT_EQ(readAll(logPath()), bytes);
+}
+
+TEST_F(NmeaLoggerTest, WithoutACloudClientNothingIsSetAsideForUpload) {
+    log().writeLog("kept\n");
+    const QByteArray before = readAll(logPath());
+    services.logUpload = nullptr;
+    log().uploadToServer();
+    EXPECT_EQ(readAll(logPath()), before);
+    EXPECT_FALSE(QFileInfo::exists(log().pendingPath()));
+    EXPECT_FALSE(QFileInfo::exists(log().uploadPath()));
+}
+
 TEST_F(NmeaLoggerTest, UploadWithoutAnyLogSendsNothing) {
-    setting.enabled = false;
-    NmeaLogger::instance().uploadToServer();
+    setting->setEnabled(false);
+    log().uploadToServer();
     EXPECT_EQ(upload.calls, 0);
     EXPECT_FALSE(QFileInfo::exists(folders.storage() + "/ulvar_nmea.ulvarz"));
 }
 
 TEST_F(NmeaLoggerTest, SizeQueryAfterASuccessfulUploadRecreatesAnEmptyLog) {
-    NmeaLogger& log = NmeaLogger::instance();
-    log.uploadToServer();
-    log.deleteLogFile();
+    log().uploadToServer();
+    log().deleteLogFile();
     EXPECT_FALSE(QFileInfo::exists(logPath()));
-    EXPECT_EQ(log.getLogFile(), logPath());
+    EXPECT_EQ(log().getLogFile(), logPath());
     EXPECT_TRUE(QFileInfo::exists(logPath()));
     EXPECT_EQ(QFileInfo(logPath()).size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveLogSettingTest, IsReadFromTheStoreOnceAndWrittenAtOnce) {
+    test::TempFolders folders;
+    UlvarLocalStore::resetForTests();
+    SaveLogSetting first;
+    EXPECT_FALSE(first.enabled()) << "off while the key is absent";
+    first.setEnabled(true);
+    EXPECT_TRUE(UlvarLocalStore::getBoolean(SaveLogSetting::STORE_KEY));
+    SaveLogSetting next;  // the next start
+    EXPECT_TRUE(next.enabled());
+    UlvarLocalStore::setItem(SaveLogSetting::STORE_KEY, UlvarLocalStore::fromBoolean(false));
+    EXPECT_TRUE(next.enabled()) << "read once, when it is made";
+    UlvarLocalStore::resetForTests();
 }
 
 }  // namespace

@@ -430,9 +430,9 @@ TEST(NmeaCases, OpenCaseSetThroughFramerAndDispatcher) {
         }
         ASSERT_EQ(framed.size(), 1u);
         const std::string type(NmeaInterpreter::sentenceId(framed[0]));
-        NmeaMessage* parser = NmeaInterpreter::instance().parserFor(type);
+        NmeaMessage* parser = parsers().parserFor(type);
         const auto before = parser && parser->record() ? parser->record()->clone() : nullptr;
-        const auto pair = NmeaInterpreter::processWithMessageCode(framed[0]);
+        const auto pair = parsers().processWithMessageCode(framed[0]);
 
         if (!expectDecoded) {
             const auto otherwise = DECIDED_OTHERWISE.find(id);

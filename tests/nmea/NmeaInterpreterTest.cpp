@@ -3,7 +3,6 @@
 #include "NmeaMessageTestHelpers.h"
 #include "core/SentenceRecords.h"
 #include "nmea/NmeaPacketer.h"
-#include "nmea/VdmParser.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +18,7 @@ namespace {
 class NmeaInterpreterTest : public ::testing::Test {
   protected:
     void SetUp() override { resetNmeaState(); }
-    void TearDown() override {
-        resetNmeaState();
-        NmeaVdmMessage::setDecoder({});
-    }
+    void TearDown() override { resetNmeaState(); }
 };
 
 }  // namespace
@@ -43,11 +39,11 @@ TEST_F(NmeaInterpreterTest, TableOfThirtyNineIds) {
         {"XTE", "xte"}, {"ZDA", "zda"}, {"ZLZ", "zlz"}, {"ZZU", "zzu"},
     };
     ASSERT_EQ(rows.size(), 39u);
-    std::set<NmeaMessage*> parsers;
+    std::set<NmeaMessage*> seen;
     for (const Row& r : rows) {
-        NmeaMessage* p = NmeaInterpreter::instance().parserFor(r.id);
+        NmeaMessage* p = parsers().parserFor(r.id);
         ASSERT_NE(p, nullptr) << r.id;
-        parsers.insert(p);
+        seen.insert(p);
         if (std::string(r.key) == "vdm") {
             EXPECT_EQ(p->record(), nullptr);
             continue;
@@ -55,31 +51,32 @@ TEST_F(NmeaInterpreterTest, TableOfThirtyNineIds) {
         // The record class named by the key is the parser's record.
         EXPECT_EQ(p->record()->key(), QString(r.key)) << r.id;
     }
-    EXPECT_EQ(parsers.size(), 39u) << "VDM and VDO have objects of their own";
+    EXPECT_EQ(seen.size(), 39u) << "VDM and VDO have objects of their own";
     for (const char* id : {"GSA", "GSV", "RMA", "rmc", "RM", "RMCX", ""})
-        EXPECT_EQ(NmeaInterpreter::instance().parserFor(id), nullptr) << id;
+        EXPECT_EQ(parsers().parserFor(id), nullptr) << id;
 }
 
-TEST_F(NmeaInterpreterTest, ChimeForEveryKnownIdOnly) {
-    CountingChime chime;
+// The source connection asks for the data chime on what the interpreter
+// recognises: every known id, usable or not.
+TEST_F(NmeaInterpreterTest, RecognisesEveryKnownIdOnly) {
+    auto recognised = [](const std::string& message) {
+        return parsers().interpret(message) != nullptr;
+    };
     // Unknown id with a good checksum: the framer accepts it, the dispatcher drops it.
     std::vector<std::string> framed;
     NmeaPacketer::readPacket(sentence("GPRDG,300,,,,") + "\r\n",
                              [&](std::string_view s) { framed.emplace_back(s); });
     ASSERT_EQ(framed.size(), 1u);
-    EXPECT_FALSE(NmeaInterpreter::processWithMessageCode(framed[0]));
-    EXPECT_EQ(chime.requests, 0);
-    // A GLL without time is known: one chime, nothing yielded.
+    EXPECT_FALSE(recognised(framed[0]));
+    // A GLL without time is known, though it yields nothing.
+    EXPECT_TRUE(recognised(withChecksum("IIGLL,4614.087,N,00610.579,E,,A,A")));
     EXPECT_FALSE(dispatch("IIGLL,4614.087,N,00610.579,E,,A,A"));
-    EXPECT_EQ(chime.requests, 1);
-    EXPECT_TRUE(dispatch("IIMTW,+14.5,C"));
-    EXPECT_EQ(chime.requests, 2);
+    EXPECT_TRUE(recognised(withChecksum("IIMTW,+14.5,C")));
     // No comma: no id at all.
-    EXPECT_FALSE(NmeaInterpreter::processWithMessageCode("IIMTW*00"));
+    EXPECT_FALSE(recognised("IIMTW*00"));
     // Ids are compared exactly, in upper case.
-    EXPECT_FALSE(dispatch("iimtw,+14.5,C"));
-    EXPECT_FALSE(dispatch("IIMTWX,+14.5,C"));
-    EXPECT_EQ(chime.requests, 2);
+    EXPECT_FALSE(recognised(withChecksum("iimtw,+14.5,C")));
+    EXPECT_FALSE(recognised(withChecksum("IIMTWX,+14.5,C")));
 }
 
 TEST_F(NmeaInterpreterTest, SentenceIdIsTheTextAfterTheTalker) {
@@ -92,25 +89,26 @@ TEST_F(NmeaInterpreterTest, SentenceIdIsTheTextAfterTheTalker) {
     EXPECT_EQ(NmeaInterpreter::sentenceId(""), "");
 }
 
-TEST_F(NmeaInterpreterTest, AisSentencesGoToTheDecoderAndYieldVdm) {
-    std::vector<std::string> seen;
-    NmeaVdmMessage::setDecoder([&](std::string_view text, const NmeaFields& fields) {
-        seen.emplace_back(std::string(text) + "|" + std::string(fields[0]) + "|" +
-                          std::to_string(fields.count()));
-    });
-    const auto own = dispatch("AIVDO,1,1,,,B39i>1000nTu;gQAlBj:wwS5kP06,0");
+TEST_F(NmeaInterpreterTest, AisSentencesYieldVdmWithTheSentenceForTheDecoder) {
+    // The sentence is a view into the framed text: it lives as long as that text.
+    const std::string ownText = withChecksum("AIVDO,1,1,,,B39i>1000nTu;gQAlBj:wwS5kP06,0");
+    const auto own = parsers().processWithMessageCode(ownText);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->key, "vdm");
     EXPECT_EQ(own->data, nullptr);
-    const auto other = dispatch("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0");
+    EXPECT_FALSE(own->recordKey);
+    EXPECT_EQ(own->aisSentence, "AIVDO,1,1,,,B39i>1000nTu;gQAlBj:wwS5kP06,0");
+    const std::string otherText = withChecksum("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0");
+    const auto other = parsers().processWithMessageCode(otherText);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->key, "vdm");
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], "AIVDO,1,1,,,B39i>1000nTu;gQAlBj:wwS5kP06,0|AIVDO|7");
-    EXPECT_EQ(seen[1], "AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0|AIVDM|7");
-    // Without a decoder the sentence still answers "vdm".
-    NmeaVdmMessage::setDecoder({});
-    EXPECT_EQ(dispatch("AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0")->key, "vdm");
+    EXPECT_EQ(other->aisSentence, "AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,0");
+    // Record pairs carry their aggregate slot and no AIS sentence.
+    const auto mtw = dispatch("IIMTW,+14.5,C");
+    ASSERT_TRUE(mtw);
+    EXPECT_EQ(mtw->recordKey, RecordKey::mtw);
+    EXPECT_TRUE(mtw->aisSentence.empty());
+    EXPECT_FALSE(mtw->gpsFix);
 }
 
 TEST_F(NmeaInterpreterTest, ChecksumIsCutBeforeParsing) {
@@ -118,7 +116,7 @@ TEST_F(NmeaInterpreterTest, ChecksumIsCutBeforeParsing) {
     const auto mtw = recordOf<Mtw>("MTW");
     EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 14.5);
     // The last field is read without the "*hh" that follows it.
-    ASSERT_TRUE(NmeaInterpreter::processWithMessageCode("IIMTW,+15.5*00"));
+    ASSERT_TRUE(parsers().processWithMessageCode("IIMTW,+15.5*00"));
     EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 15.5);
 }
 
@@ -128,7 +126,7 @@ TEST_F(NmeaInterpreterTest, ResetRecordsGivesInitialValuesInTheSameObjects) {
     const auto vwr = recordOf<Vwr>("VWR");
     const auto bwc = recordOf<Bwc>("BWC");
     const auto speed = vwr->windSpeed;
-    NmeaInterpreter::resetRecords();
+    parsers().resetRecords();
     EXPECT_EQ(recordOf<Vwr>("VWR"), vwr);
     EXPECT_EQ(vwr->windSpeed, speed);
     EXPECT_EQ(speed->getPureData(), 0);

@@ -40,13 +40,13 @@ Replay replay(const std::string& log, std::size_t seed) {
         const std::size_t n = seed == 0 ? log.size() : std::min(size(rng), log.size() - pos);
         NmeaPacketer::readPacket(std::string_view(log).substr(pos, n), [&](std::string_view s) {
             ++r.accepted[std::string(NmeaInterpreter::sentenceId(s))];
-            if (const auto pair = NmeaInterpreter::processWithMessageCode(s))
+            if (const auto pair = parsers().processWithMessageCode(s))
                 ++r.yielded[std::string(pair->key)];
         });
         pos += n;
     }
-    for (std::string_view id : NmeaInterpreter::instance().ids())
-        if (const auto rec = NmeaInterpreter::instance().parserFor(id)->record())
+    for (std::string_view id : parsers().ids())
+        if (const auto rec = parsers().parserFor(id)->record())
             r.finalRecords[std::string(id)] = rec->clone();
     return r;
 }

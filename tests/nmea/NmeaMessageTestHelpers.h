@@ -2,7 +2,6 @@
 
 #include "base/SystemLogger.h"
 #include "core/UnitKinds.h"
-#include "hub/DataChime.h"
 #include "nmea/NmeaInterpreter.h"
 
 #include <QString>
@@ -44,29 +43,26 @@ class LogCapture {
     QStringList lines;
 };
 
-// Counts chime requests while installed.
-class CountingChime final : public DataChime {
-  public:
-    CountingChime() { DataChime::install(this); }
-    ~CountingChime() override { DataChime::install(nullptr); }
-    void playSound() override { ++requests; }
-    int requests = 0;
-};
+// The parsers the nmea tests share, as the app keeps one set for the run.
+inline NmeaInterpreter& parsers() {
+    static NmeaInterpreter interpreter;
+    return interpreter;
+}
 
 // Runs one body through the dispatcher (the framer's output form).
 inline std::optional<NmeaPair> dispatch(const std::string& body) {
-    return NmeaInterpreter::processWithMessageCode(withChecksum(body));
+    return parsers().processWithMessageCode(withChecksum(body));
 }
 
 // The typed record of a parser.
 template <class R>
 std::shared_ptr<R> recordOf(std::string_view id) {
-    return std::dynamic_pointer_cast<R>(NmeaInterpreter::instance().parserFor(id)->record());
+    return std::dynamic_pointer_cast<R>(parsers().parserFor(id)->record());
 }
 
 // Every parser record, the shared variation and the framer buffer back to the start.
 inline void resetNmeaState() {
-    NmeaInterpreter::resetRecords();
+    parsers().resetRecords();
     Direction::resetVariationForTests();
 }
 

@@ -27,10 +27,10 @@ double raw(const std::shared_ptr<U>& u) {
 
 void expectRefused(const std::string& body) {
     const std::string id = body.substr(2, 3);
-    const auto before = NmeaInterpreter::instance().parserFor(id)->record()->clone();
+    const auto before = parsers().parserFor(id)->record()->clone();
     const double variation = Direction::variation();
     EXPECT_FALSE(dispatch(body).has_value()) << body;
-    EXPECT_TRUE(sameValues(*before, *NmeaInterpreter::instance().parserFor(id)->record())) << body;
+    EXPECT_TRUE(sameValues(*before, *parsers().parserFor(id)->record())) << body;
     EXPECT_EQ(Direction::variation(), variation) << body;
 }
 

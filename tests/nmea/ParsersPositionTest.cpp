@@ -23,11 +23,11 @@ class PositionParsers : public ::testing::Test {
 // variation as they were.
 void expectRefused(const std::string& body) {
     const std::string id = body.substr(2, 3);
-    const auto before = NmeaInterpreter::instance().parserFor(id)->record()->clone();
+    const auto before = parsers().parserFor(id)->record()->clone();
     const double variation = Direction::variation();
     const bool variationValid = Direction::isVariationValid();
     EXPECT_FALSE(dispatch(body).has_value()) << body;
-    EXPECT_TRUE(sameValues(*before, *NmeaInterpreter::instance().parserFor(id)->record())) << body;
+    EXPECT_TRUE(sameValues(*before, *parsers().parserFor(id)->record())) << body;
     EXPECT_EQ(Direction::variation(), variation) << body;
     EXPECT_EQ(Direction::isVariationValid(), variationValid) << body;
 }

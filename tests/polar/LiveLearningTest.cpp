@@ -6,8 +6,6 @@
 #include "core/SentenceRecords.h"
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
-#include "hub/SailData.h"
-#include "link/SocketDispatcher.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +23,7 @@ class LiveLearningTest : public ::testing::Test {
     void SetUp() override {
         UlvarLocalStore::resetForTests();
         SpeedToUse::instance().resetForTests();
-        pc().resetForTests();
+        pc_ = std::make_unique<PolarContainer>(SpeedToUse::instance(), [this] { return demo; });
         pc().addEventListener(PolarEvent::POLAR_EVENT, [this](Event& e) {
             const auto& pe = static_cast<PolarEvent&>(e);
             ASSERT_TRUE(pe.polarData.has_value());
@@ -40,30 +38,31 @@ class LiveLearningTest : public ::testing::Test {
         pc().addEventListener(PolarContainer::ENABLE_POLAR, [this](Event&) { ++enables; });
     }
     void TearDown() override {
-        pc().resetForTests();
+        pc_.reset();
         SpeedToUse::instance().resetForTests();
         UlvarLocalStore::resetForTests();
     }
 
-    static PolarContainer& pc() { return PolarContainer::instance(); }
-    static void at(double dataTime) { SailData::actualSailData().setSailDataTimestamp(dataTime); }
+    PolarContainer& pc() { return *pc_; }
 
+    // Each reading comes at the aggregate's data time the hub hands on with it.
     void wind(double dataTime, double tws, double twa) {
-        at(dataTime);
         trueWind.windSpeed->setValue(tws);
         trueWind.windDirection->setValue(twa);
-        pc().addLiveData(QStringLiteral("truewindc"), &trueWind);
+        pc().addLiveData(RecordKey::truewindc, trueWind, dataTime);
     }
     void water(double dataTime, double stw) {
-        at(dataTime);
         vhw.waterSpeed->setValue(stw);
-        pc().addLiveData(QStringLiteral("vhw"), &vhw);
+        pc().addLiveData(RecordKey::vhw, vhw, dataTime);
     }
     void ground(double dataTime, double sog) {
-        at(dataTime);
         position.sog->setValue(sog);
-        pc().addLiveData(QStringLiteral("positionandspeed"), &position);
+        pc().addLiveData(RecordKey::positionandspeed, position, dataTime);
     }
+
+    // Whether the demo replay is the source, as the composition root tells it.
+    bool demo = false;
+    std::unique_ptr<PolarContainer> pc_;
 
     test::TempFolders folders;
     TrueWindC trueWind;
@@ -176,13 +175,9 @@ TEST_F(LiveLearningTest, StableWindIsLearnedAfterFourWarmUpSamples) {
 }
 
 TEST_F(LiveLearningTest, NoLearningWhileTheDemoRuns) {
-    ScopedManualClock clock;
-    AppPaths::setAppFolder(QStringLiteral(ULVAR_SOURCE_DATA_DIR));
-    SocketDispatcher::resetForTests();
     pc().timestampChange(T0);
     wind(1000, 10, 40);
-    SocketDispatcher::instance().connectDemo();
-    ASSERT_TRUE(SocketDispatcher::instance().isDemoConnected());
+    demo = true;
     pc().timestampChange(T0 + 1000);
     water(1100, 6);
     wind(1200, 10, 40);
@@ -190,13 +185,11 @@ TEST_F(LiveLearningTest, NoLearningWhileTheDemoRuns) {
     EXPECT_TRUE(announced.empty());
     EXPECT_FALSE(pc().pendingSample().has_value());
 
-    SocketDispatcher::instance().stopDemoConnect();
+    demo = false;
     water(2000, 6);
     EXPECT_FALSE(pc().pendingSample().has_value());
     pc().timestampChange(T0 + 2000);
     wind(2100, 10, 40);
     water(2200, 6);
     EXPECT_EQ(announced.size(), 1u);
-    SocketDispatcher::resetForTests();
-    AppPaths::setAppFolder(QString());
 }

@@ -25,41 +25,40 @@ class PerformanceCalculatorTest : public ::testing::Test {
     void SetUp() override {
         UlvarLocalStore::resetForTests();
         SpeedToUse::instance().resetForTests();
-        PolarContainer::instance().resetForTests();
     }
     void TearDown() override {
-        PolarContainer::instance().resetForTests();
         SpeedToUse::instance().resetForTests();
         UlvarLocalStore::resetForTests();
     }
 
     void openDemoPolar() {
-        PolarContainer::instance().openPolarFromFile(
-            QStringLiteral(ULVAR_SOURCE_DATA_DIR "/configs/demo_polar.csv"), true);
+        polar.openPolarFromFile(QStringLiteral(ULVAR_SOURCE_DATA_DIR "/configs/demo_polar.csv"),
+                                true);
         ASSERT_TRUE(table().hasPolarForWind(4));
     }
-    static const PolarTable& table() { return PolarContainer::instance().polarTableFromFile(); }
-    static double cell(int w, int a) {
+    const PolarTable& table() const { return polar.polarTableFromFile(); }
+    double cell(int w, int a) const {
         return table().getValueForWSpeedAndDirection(w, a)->cardinalHardCalculated;
     }
 
     std::shared_ptr<BaseSailData> windAt(double time, double tws, double twa) {
         wind.windSpeed->setValue(tws);
         wind.windDirection->setValue(twa);
-        return calc.dataChanged(QStringLiteral("truewindc"), &wind, time);
+        return calc.dataChanged(RecordKey::truewindc, &wind, time);
     }
     std::shared_ptr<BaseSailData> waterAt(double time, double stw) {
         vhw.waterSpeed->setValue(stw);
-        return calc.dataChanged(QStringLiteral("vhw"), &vhw, time);
+        return calc.dataChanged(RecordKey::vhw, &vhw, time);
     }
     std::shared_ptr<BaseSailData> groundAt(double time, double sog) {
         position.sog->setValue(sog);
-        return calc.dataChanged(QStringLiteral("positionandspeed"), &position, time);
+        return calc.dataChanged(RecordKey::positionandspeed, &position, time);
     }
     const Performance& out() const { return *calc.output(); }
 
     test::TempFolders folders;
-    PerformanceCalculator calc;
+    PolarContainer polar{SpeedToUse::instance(), nullptr};
+    PerformanceCalculator calc{polar, SpeedToUse::instance()};
     TrueWindC wind;
     Vhw vhw;
     PositionAndSpeed position;
@@ -69,7 +68,8 @@ class PerformanceCalculatorTest : public ::testing::Test {
 
 TEST_F(PerformanceCalculatorTest, KeysAndNothingWithoutTrueWind) {
     EXPECT_EQ(calc.dataKey(), "performance");
-    EXPECT_EQ(calc.listenerKeys(), (QStringList{"truewindc", "vhw", "positionandspeed"}));
+    EXPECT_EQ(calc.listenerKeys(), (std::vector<RecordKey>{RecordKey::truewindc, RecordKey::vhw,
+                                                           RecordKey::positionandspeed}));
     openDemoPolar();
     EXPECT_EQ(waterAt(100, 6), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "polar/PolarContainer.h"
 
 #include "base/AppPaths.h"
+#include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
 #include "support/TestSupport.h"
 
@@ -22,8 +23,7 @@ class PolarContainerTest : public ::testing::Test {
     void SetUp() override {
         AppPaths::setAppFolder(QStringLiteral(ULVAR_SOURCE_DATA_DIR));
         UlvarLocalStore::resetForTests();
-        PolarContainer::instance().resetForTests();
-        listen();
+        restart();
     }
     void listen() {
         for (const QString& type : {PolarEvent::POLAR_FILE_LOADED, PolarContainer::BAD_FILE,
@@ -31,12 +31,12 @@ class PolarContainerTest : public ::testing::Test {
             pc().addEventListener(type, [this](Event& e) { events << e.type(); });
     }
     void TearDown() override {
-        PolarContainer::instance().resetForTests();
+        pc_.reset();
         AppPaths::setAppFolder(QString());
         UlvarLocalStore::resetForTests();
     }
 
-    static PolarContainer& pc() { return PolarContainer::instance(); }
+    PolarContainer& pc() { return *pc_; }
 
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = files.filePath(name);
@@ -47,7 +47,7 @@ class PolarContainerTest : public ::testing::Test {
     }
     QString write(const QString& name, const QString& text) { return write(name, text.toUtf8()); }
 
-    static double speed(int w, int a) {
+    double speed(int w, int a) {
         return pc()
             .polarTableFromFile()
             .getValueForWSpeedAndDirection(w, a)
@@ -61,9 +61,11 @@ class PolarContainerTest : public ::testing::Test {
     }
     // The next start, as far as the polar service is concerned.
     void restart() {
-        pc().resetForTests();
+        pc_ = std::make_unique<PolarContainer>(SpeedToUse::instance(), nullptr);
         listen();
     }
+
+    std::unique_ptr<PolarContainer> pc_;
 
     test::TempFolders folders;
     QTemporaryDir files;

@@ -4,8 +4,11 @@
 // demo tests: every call is written to one journal so tests can check order.
 
 #include "core/BaseSailData.h"
+#include "core/RecordKey.h"
+#include "core/Settings.h"
+#include "hub/HubServices.h"
 #include "hub/IParserListener.h"
-#include "hub/NeighbourServices.h"
+#include "hub/LinkServices.h"
 #include "hub/ParserNotifier.h"
 
 #include <QString>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ulvar::test {
@@ -31,12 +35,14 @@ struct Journal {
 
 struct RecordingListener : IParserListener {
     RecordingListener(Journal& j, QString name) : journal(j), name(std::move(name)) {}
-    void sailDataChanged(const QString& key) override {
-        journal.add(name + ":changed:" + (key.isNull() ? QStringLiteral("<null>") : key));
+    void sailDataChanged(std::optional<RecordKey> key) override {
+        journal.add(name + ":changed:" + (key ? recordKeyName(*key) : QStringLiteral("<null>")));
     }
-    void sailDataInvalidated(const QString& key) override { journal.add(name + ":invalid:" + key); }
-    void sailDataPreInvalidated(const QString& key) override {
-        journal.add(name + ":stale:" + key);
+    void sailDataInvalidated(RecordKey key) override {
+        journal.add(name + ":invalid:" + recordKeyName(key));
+    }
+    void sailDataPreInvalidated(RecordKey key) override {
+        journal.add(name + ":stale:" + recordKeyName(key));
     }
     Journal& journal;
     QString name;
@@ -46,40 +52,41 @@ struct RecordingListener : IParserListener {
 // records listed for K, in order, through the hub.
 struct FakeEngine : IDerivedDataEngine {
     explicit FakeEngine(Journal& j) : journal(j) {}
-    void sailDataChanged(const QString& key, BaseSailData* record, double time) override {
-        (void)record, (void)time;
-        journal.add("engine:" + key);
-        const auto it = derive.find(key);
-        if (it == derive.end()) return;
-        for (const auto& [outKey, out] : it->second)
-            ParserNotifier::instance().updateListeners(outKey, out);
+    void sailDataChanged(RecordKey key, BaseSailData&, double) override {
+        journal.add("engine:" + recordKeyName(key));
+        const auto it = derive.find(recordKeyName(key));
+        if (it == derive.end() || !hub) return;
+        for (const auto& [outKey, out] : it->second) hub->updateListeners(outKey, out);
     }
     void resetHandlerDatas() override {
         ++resets;
         journal.add(QStringLiteral("engine:reset"));
     }
     Journal& journal;
+    ParserNotifier* hub = nullptr;
     std::map<QString, std::vector<std::pair<QString, std::shared_ptr<BaseSailData>>>> derive;
     int resets = 0;
 };
 
 struct FakeAlarms : IAlarmService {
     explicit FakeAlarms(Journal& j) : journal(j) {}
-    void sailDataChanged(const QString& key, BaseSailData*) override {
-        journal.add("alarm:" + key);
+    void sailDataChanged(RecordKey key, BaseSailData&) override {
+        journal.add("alarm:" + recordKeyName(key));
     }
     Journal& journal;
 };
 
 struct FakePolar : IPolarLiveSink {
     explicit FakePolar(Journal& j) : journal(j) {}
-    void addLiveData(const QString& key, BaseSailData*) override { journal.add("polar:" + key); }
+    void addLiveData(RecordKey key, BaseSailData&, double) override {
+        journal.add("polar:" + recordKeyName(key));
+    }
     void timestampChange(double epochMs) override { times.push_back(epochMs); }
     Journal& journal;
     std::vector<double> times;
 };
 
-// The hub with recording listeners and fakes in every place.
+// A hub with recording listeners and fakes in every place.
 struct HubHarness {
     Journal journal;
     RecordingListener minMax{journal, "minmax"};
@@ -88,30 +95,20 @@ struct HubHarness {
     FakeEngine engine{journal};
     FakeAlarms alarms{journal};
     FakePolar polar{journal};
+    HubServices services{&engine, &alarms, &polar};
+    ParserNotifier notifier{services, Statuses::instance()};
 
     HubHarness() {
-        ParserNotifier::resetForTests();
-        NeighbourServices::installDerivedData(&engine);
-        NeighbourServices::installAlarms(&alarms);
-        NeighbourServices::installPolar(&polar);
-        ParserNotifier& hub = ParserNotifier::instance();
-        hub.setListener(ParserNotifier::ListenerSlot::MinMaxHandler, &minMax);
-        hub.setListener(ParserNotifier::ListenerSlot::MessagesHandler, &messages);
-        hub.setListener(ParserNotifier::ListenerSlot::InstrumentHandler, &instruments);
+        engine.hub = &notifier;
+        notifier.setListener(ParserNotifier::ListenerSlot::MinMaxHandler, &minMax);
+        notifier.setListener(ParserNotifier::ListenerSlot::MessagesHandler, &messages);
+        notifier.setListener(ParserNotifier::ListenerSlot::InstrumentHandler, &instruments);
         journal.take();
-    }
-    ~HubHarness() {
-        ParserNotifier::resetForTests();
-        NeighbourServices::resetForTests();
     }
 };
 
 // "$" + body + "*" + checksum, without a line end.
 QString nmeaLine(const QString& body, char start = '$');
-
-}  // namespace ulvar::test
-
-namespace ulvar::test {
 
 struct FakeNotifications : INotificationService {
     explicit FakeNotifications(Journal& j) : journal(j) {}
@@ -143,9 +140,19 @@ struct FakeConnectionSection : IConnectionSection {
     Journal& journal;
 };
 
-struct SaveLogOn : IAppProperties {
-    bool on = true;
-    bool saveLogFileEnabled() const override { return on; }
+struct FakeChime : DataChime {
+    void playSound() override { ++requests; }
+    int requests = 0;
+};
+
+// The AIS side of the stream, as the connection hands it on.
+struct FakeAis : IAisSink {
+    explicit FakeAis(Journal& j) : journal(j) {}
+    void aisSentence(std::string_view sentence) override {
+        journal.add("ais:" + QString::fromLatin1(sentence.data(), qsizetype(sentence.size())));
+    }
+    void gpsFix(const GpsFix&) override { journal.add(QStringLiteral("ais:fix")); }
+    Journal& journal;
 };
 
 }  // namespace ulvar::test

@@ -1,19 +1,22 @@
-// AIS sentences reach the store through the real framer and the VDM/VDO parser
-// once the decoder is installed, and no input upsets the decoder.
+// AIS sentences reach the store through the source connection as the
+// composition root wires it (framer, VDM/VDO parser, AIS routing), the GPS fix
+// of an RMC reaches the AIS own ship the same way, and no input upsets the
+// decoder.
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
+#include "ais/AisTestUtil.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
 #include "core/UnitKinds.h"
-#include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
-#include "nmea/VdmParser.h"
-
-#include "AisTestUtil.h"
+#include "startup/DataSide.h"
+#include "support/HubFakes.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace ulvar {
@@ -26,28 +29,35 @@ class AisThroughParser : public ::testing::Test {
         AisContainer::resetForTests();
         AisInterpreter::resetForTests();
         NmeaPacketer::reset();
-        NmeaVdmMessage::setDecoder([](std::string_view text, const NmeaFields&) {
-            AisInterpreter::getInstance().parseSentence(text);
-        });
+        data_ = std::make_unique<DataSide>();
+        place_ = data_->liveData().listen(ParserNotifier::ListenerSlot::MessagesHandler, stored_);
     }
     void TearDown() override {
-        NmeaVdmMessage::setDecoder({});
+        place_.reset();
+        data_.reset();
         NmeaPacketer::reset();
         AisContainer::resetForTests();
         AisInterpreter::resetForTests();
+        Direction::resetVariationForTests();
         SystemLogger::setSink({});
     }
-    // Frames a chunk and dispatches every accepted sentence; the keys returned.
-    static QStringList feed(const std::string& chunk) {
+    // Hands a chunk to the connection as a live source would; the record keys
+    // the hub stored, in order.
+    QStringList feed(const std::string& chunk) {
+        journal_.take();
+        data_->link().handleSocketData(QByteArrayView(chunk.data(), qsizetype(chunk.size())));
         QStringList keys;
-        NmeaPacketer::readPacket(chunk, [&](std::string_view s) {
-            if (auto pair = NmeaInterpreter::processWithMessageCode(s))
-                keys << QString::fromStdString(std::string(pair->key));
-        });
+        for (const QString& e : journal_.take())
+            if (e.startsWith("stored:changed:")) keys << e.mid(15);
         return keys;
     }
 
+    test::TempFolders folders_;
     ScopedManualClock clock_{1000};
+    test::Journal journal_;
+    test::RecordingListener stored_{journal_, "stored"};
+    std::unique_ptr<DataSide> data_;
+    Subscription place_;
 };
 
 // A line as it comes over the wire: start character, sentence, checksum, CR LF.
@@ -76,8 +86,8 @@ TEST_F(AisThroughParser, MultiSentenceMessageBetweenOtherSentences) {
         line(test::sentence(five.mid(40), "AIVDM", "2,2,3", "B", 2)) +
         line(test::sentence(test::positionPayload(own), "AIVDO"));
     const QStringList keys = feed(chunk);
-    EXPECT_EQ(4, keys.count("vdm"));
-    EXPECT_EQ(1, keys.count("dbt"));
+    EXPECT_EQ(keys.count("dbt"), 1);
+    EXPECT_FALSE(keys.contains("vdm")) << "AIS sentences never reach the hub";
     AisContainer& store = AisContainer::instance();
     ASSERT_TRUE(store.container().contains("477553000"));
     EXPECT_EQ(QStringLiteral("NORDIC"), store.container().value("477553000")->name());
@@ -115,7 +125,7 @@ TEST_F(AisThroughParser, RmcFixPlacesTheOwnShipWithoutOwnStationReports) {
     Direction::setIsVariationValid(false);
     const QStringList keys =
         feed("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
-    ASSERT_EQ(keys, QStringList{"rmc"});
+    ASSERT_TRUE(keys.contains("rmc"));
     const OwnShip& own = AisContainer::instance().ownShip();
     ASSERT_TRUE(own.coordinate().has_value());
     EXPECT_NEAR(own.coordinate()->lat, 48.1173, 1e-6);
@@ -131,24 +141,19 @@ TEST_F(AisThroughParser, RmcFixPlacesTheOwnShipWithoutOwnStationReports) {
 // that is not a number is an unknown course, not the variation.
 TEST_F(AisThroughParser, RmcGivesTheOwnShipOnlyWhatItCarries) {
     auto nmea = [](const char* body) { return line(QString::fromLatin1(body), '$'); };
-    NmeaInterpreter::resetRecords();
     Direction::setVariation(0);
     Direction::setIsVariationValid(false);
     const OwnShip& own = AisContainer::instance().ownShip();
 
-    ASSERT_EQ(feed(nmea("GPRMC,123519,A,,,,,022.4,084.4,230394,003.1,W")), QStringList{"rmc"});
+    ASSERT_TRUE(feed(nmea("GPRMC,123519,A,,,,,022.4,084.4,230394,003.1,W")).contains("rmc"));
     EXPECT_FALSE(own.coordinate().has_value());
 
-    ASSERT_EQ(feed(nmea("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,x,230394,003.1,W")),
-              QStringList{"rmc"});
+    ASSERT_TRUE(
+        feed(nmea("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,x,230394,003.1,W")).contains("rmc"));
     ASSERT_TRUE(own.coordinate().has_value());
     EXPECT_NEAR(own.coordinate()->lat, 48.1173, 1e-6);
     EXPECT_NEAR(own.speed(), 22.4, 1e-9);
     EXPECT_TRUE(std::isnan(own.course())) << own.course();
-
-    NmeaInterpreter::resetRecords();
-    Direction::setVariation(0);
-    Direction::setIsVariationValid(false);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "startup/AppRoot.h"
+
+#include "base/Clock.h"
+#include "display/PlatformServices.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace ulvar {
+
+namespace {
+
+struct Shown {
+    QString label;
+    std::optional<FieldRef> field;
+};
+
+// The readings of the line, looked up once.
+const std::vector<Shown>& shown() {
+    static const std::vector<Shown> all = {
+        {QStringLiteral("SOG"),
+         LiveData::field(RecordKey::positionandspeed, QStringLiteral("sog"))},
+        {QStringLiteral("TWS"), LiveData::field(RecordKey::truewindc, QStringLiteral("windSpeed"))},
+        {QStringLiteral("depth"),
+         LiveData::field(RecordKey::waterdepth, QStringLiteral("waterDepthWithOffset"))},
+    };
+    return all;
+}
+
+// "TWS 12.3 kts" for a reading, nothing without one.
+QString readingText(const LiveData& live, const Shown& s) {
+    if (!s.field) return {};
+    const auto value = live.reading(*s.field);
+    if (!value) return {};
+    const auto unit = live.record(s.field->key()).unitField(s.field->descriptor().name);
+    const QString suffix = unit ? QLatin1Char(' ') + unit->getUnitShortString() : QString();
+    return s.label + QLatin1Char(' ') + QString::number(*value, 'f', 1) + suffix;
+}
+
+}  // namespace
+
+AppRoot::AppRoot(const Options& options) : ownsClock_(options.clock != nullptr) {
+    if (options.clock) Clock::install(options.clock);
+    data_ = std::make_unique<DataSide>();
+    data_->loadPolar();
+    data_->checkServices();
+    if (options.demo) data_->link().connectDemo();
+}
+
+AppRoot::~AppRoot() {
+    data_.reset();
+    if (ownsClock_) Clock::install(nullptr);
+}
+
+PlatformServices& AppRoot::platform() {
+    return PlatformServices::instance();
+}
+
+QString AppRoot::dataFlowLine() const {
+    DataSide& data = *data_;
+    const LiveData& live = data.liveData();
+    QString source = QStringLiteral("no source");
+    if (data.link().isDemoConnected())
+        source = QStringLiteral("demo");
+    else if (data.link().getStatus() == 1)
+        source = QStringLiteral("live");
+    int fresh = 0;
+    for (RecordKey key : ALL_RECORD_KEYS)
+        if (live.freshness(key) == Freshness::Fresh) ++fresh;
+    QStringList readings;
+    for (const Shown& s : shown())
+        if (const QString r = readingText(live, s); !r.isEmpty()) readings << r;
+    return source + QStringLiteral(" · %1 of %2 records fresh\n").arg(fresh).arg(RECORD_KEY_COUNT) +
+           readings.join(QStringLiteral(" · "));
+}
+
+}  // namespace ulvar

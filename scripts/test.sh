@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a Release build with -Werror, then a
-# Debug build with AddressSanitizer + UndefinedBehaviorSanitizer, then the
-# fuzz targets for a bounded time. Exits non-zero on any failure.
+# Sets up, builds and runs every test: the source checks (clang-format on the
+# changed files, the layering of the libraries), a Release build with -Werror,
+# then a Debug build with AddressSanitizer + UndefinedBehaviorSanitizer, then
+# the fuzz targets for a bounded time. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,10 @@ build_and_test() {
   echo "=== ${dir}: tests"
   (cd "build/${dir}" && ctest -j"${JOBS}" --output-on-failure --timeout 600)
 }
+
+echo "=== source checks"
+bash scripts/check-format.sh || status=1
+bash scripts/check-layers.sh || status=1
 
 mkdir -p build
 build_and_test release -DCMAKE_BUILD_TYPE=Release -DULVAR_WERROR=ON || status=1

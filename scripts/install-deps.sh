@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   clang-format
   xvfb xauth
+  valgrind
 )
 
 missing=()

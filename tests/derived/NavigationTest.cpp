@@ -178,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OffCourse_,
                                            OffCourseCase{90, 60, 30}, OffCourseCase{0, 180, 180},
                                            OffCourseCase{359, 1, 2}, OffCourseCase{45, 45, 0}));
 
-// Decision: the off-course angle is a relative angle; no magnetic variation
-// may be added to it when the user reads true directions.
+// The off-course angle is a relative angle: no magnetic variation may be
+// added to it when the user reads true directions.
 TEST_F(Navigation, OffCourseIsARelativeAngle) {
     OffCourse record;
     if (record.offCourse->kind() == UnitKind::Direction) {
@@ -188,8 +188,8 @@ TEST_F(Navigation, OffCourseIsARelativeAngle) {
     EXPECT_EQ(record.offCourse->kind(), UnitKind::Angle);
 }
 
-// Decision: a missing course or bearing gives no VMG to the waypoint and no
-// off course (the Part would compute them from 9999).
+// A missing course or bearing gives no VMG to the waypoint and no off course,
+// rather than values computed from the 9999 missing marker.
 struct MissingCase {
     const char* name;
     double bearing, cog;
@@ -265,8 +265,8 @@ TEST_F(EtaTest, UnusableSamplesPublishNothing) {
     EXPECT_FALSE(step(9999, 5)) << "a missing distance";
 }
 
-// Decision: each stored time-to-go is aged by the data time since it was
-// taken. A boat closing at a steady 5 knots must read its true time to go.
+// Each stored time-to-go is aged by the data time since it was taken: a boat
+// closing at a steady 5 knots must read its true time to go.
 TEST_F(EtaTest, StoredEstimatesAgeWithTheDataTime) {
     ASSERT_DOUBLE_EQ(step(10, 5)->eta, 7200);
     advance(720'000);  // 1 nm at 5 knots
@@ -275,7 +275,7 @@ TEST_F(EtaTest, StoredEstimatesAgeWithTheDataTime) {
     EXPECT_NEAR(step(9, 5)->eta, 6120, 1e-9) << "unchanged inputs still age";
 }
 
-// Decision: the weights k(k+1)/2 would overflow 32 bits after 65,535 samples.
+// The weights k(k+1)/2 would overflow 32 bits after 65,535 samples.
 TEST_F(EtaTest, ALongLegNeitherOverflowsNorDrifts) {
     double distance = 10;
     for (int i = 0; i < 70'000; ++i) {
@@ -288,7 +288,7 @@ TEST_F(EtaTest, ALongLegNeitherOverflowsNorDrifts) {
     EXPECT_NEAR(out->eta, distance / 5 * 3600, 0.01);
 }
 
-// Decision: with the course missing, a VMG kept from before gives no sample.
+// With the course missing, a VMG kept from before gives no sample.
 TEST_F(EtaTest, NoSampleWhileTheCourseIsUnknown) {
     bool courseKnown = true;
     calc.setCourseKnown([&](double) { return courseKnown; });
@@ -351,10 +351,10 @@ TEST_P(CurrentTriangle, FiveEqualPairs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurrentTriangle,
     ::testing::Values(CurrentCase{"EastAcrossNorth", 0, 5, 90, 5, 135, 7.0711},
-                      // Decision: exactly north reads 0 (the Part gives 360).
+                      // Exactly north reads 0, not 360.
                       CurrentCase{"FollowingCurrent", 0, 5, 0, 6, 0, 1},
-                      // Decision: no special case for a water speed of 0; the current is
-                      // the ground vector (the Part gives set 0).
+                      // No special case for a water speed of 0: the current is the
+                      // ground vector, not a set of 0.
                       CurrentCase{"NoWaterSpeed", 0, 0, 90, 5, 90, 5},
                       CurrentCase{"NoCurrent", 90, 6, 90, 6, 0, 0},
                       // By hand: W = 6 kn at 45 = (4.2426 N, 4.2426 E); G = 6.5 kn at 60 =
@@ -363,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CurrentCase{"HandTriangle", 45, 6, 60, 6.5, 125, 1.7052}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Decision: the set is a vector mean; currents of 350 and 10 average near 0,
-// not 214 as the plain mean of the Part would give.
+// The set is a vector mean: currents of 350 and 10 average near 0, not 214 as
+// a plain mean of the degrees would give.
 TEST_F(SetAndDrift, SetIsTheVectorMeanAcrossNorth) {
     std::shared_ptr<Setanddrift> out;
     for (double currentDir : {350.0, 10.0, 350.0, 10.0, 350.0}) {
@@ -401,8 +401,8 @@ TEST_F(SetAndDrift, SameDataTimeAddsNothing) {
     EXPECT_EQ(calc.waterSamples().size(), 1u);
 }
 
-// Decision: a missing course adds no sample and drops nothing from either
-// list; a VHW without a heading adds no water sample.
+// A missing course adds no sample and drops nothing from either list; a VHW
+// without a heading adds no water sample.
 TEST_F(SetAndDrift, MissingCourseOrWaterHeadingAddsNoSample) {
     for (int i = 0; i < 3; ++i) pair(0, 5, 90, 5);
     ASSERT_EQ(calc.waterSamples().size(), 3u);
@@ -440,8 +440,8 @@ struct DirectionMeanCase {
 class ApparentDirectionMean : public Navigation,
                               public ::testing::WithParamInterface<DirectionMeanCase> {};
 
-// Decision: directions are averaged as vectors (the Part's plain mean gives
-// 180 for 350 and 10).
+// Directions are averaged as vectors (a plain mean of the degrees gives 180
+// for 350 and 10).
 TEST_P(ApparentDirectionMean, AveragesAsVectors) {
     const auto& c = GetParam();
     WindSmoothAppCaclulator calc;

@@ -86,8 +86,8 @@ TEST_F(SourceChoice, PreferredWindTakesOverAtOnceAndHoldsWhileItIsValid) {
     EXPECT_EQ(produced("truewindc"), 1);
 }
 
-// Decision: once the preferred source has gone invalid (60 s), the fall-back
-// may publish again, so the wind does not freeze on a dead instrument.
+// Once the preferred source has gone invalid (60 s), the fall-back may publish
+// again, so the wind does not freeze on a dead instrument.
 TEST_F(SourceChoice, FallbackPublishesAgainOnceThePreferredWindIsInvalid) {
     auto vwt = makeVwt(-30, 9);
     deliver("vwt", vwt);
@@ -102,7 +102,7 @@ TEST_F(SourceChoice, FallbackPublishesAgainOnceThePreferredWindIsInvalid) {
     EXPECT_DOUBLE_EQ(hub.latestAs<TrueWindC>("truewindc")->windDirection->getPureData(), 330);
 }
 
-// Decision: a fall-back is republished only while it is valid itself.
+// A fall-back is republished only while it is valid itself.
 TEST_F(SourceChoice, HeadingFallbackSkipsSourcesThatHaveGoneInvalid) {
     auto hdm = std::make_shared<Hdm>();
     hdm->heading->setValue(100);
@@ -295,8 +295,8 @@ TEST_F(SourceChoice, DepthFromDbtUntilADptArrivesThenFromTheDpt) {
     EXPECT_DOUBLE_EQ(depth->maximumRange->getPureData(), 0);
 }
 
-// Decision: a dead depth sounder never shows as a fresh depth. The Part would
-// republish the last DPT on every DBT arrival for the rest of the connection.
+// A dead depth sounder never shows as a fresh depth: the last DPT is not
+// republished on every DBT arrival for the rest of the connection.
 TEST_F(SourceChoice, ADptThatHasGoneInvalidIsNotRepublished) {
     deliver("dpt", makeDpt(5.2, 0.5));
     ASSERT_EQ(produced("waterdepth"), 1);
@@ -308,8 +308,8 @@ TEST_F(SourceChoice, ADptThatHasGoneInvalidIsNotRepublished) {
     EXPECT_DOUBLE_EQ(depth->offset->getPureData(), 0);
 }
 
-// Decision: "offsetChanged" goes out after the hub has stored the record, so a
-// listener reading the aggregate sees the new offset, the first time too.
+// "offsetChanged" goes out after the hub has stored the record, so a listener
+// reading the aggregate sees the new offset, the first time too.
 TEST_F(SourceChoice, OffsetChangedIsSentOnceThePublicationIsStored) {
     QList<double> offsetsSeen;
     QStringList toldBefore;
@@ -329,8 +329,8 @@ TEST_F(SourceChoice, OffsetChangedIsSentOnceThePublicationIsStored) {
 
 // ---------------------------------------------------------------- position and speed
 
-// Decision: every RMC with a fix publishes, changed or not (the Part publishes
-// only changes, so a moored boat's position would go stale).
+// Every RMC with a fix publishes, changed or not: publishing only changes would
+// let a moored boat's position go stale.
 TEST_F(SourceChoice, EveryRmcPublishesPositionAndSpeed) {
     auto rmc = makeRmc(46.2, 6.15, 5.5, 9999);
     deliver("rmc", rmc);
@@ -377,8 +377,8 @@ TEST_F(SourceChoice, FirstCrossTrackSourceStaysWhileItIsValid) {
     EXPECT_DOUBLE_EQ(ct->crossTrackError->getPureData(), 0.2) << "shared with the source";
 }
 
-// Decision: with the chosen source gone invalid, a live one takes over on a
-// fresh record, instead of cross track going silent for the rest of the link.
+// With the chosen source gone invalid, a live one takes over on a fresh
+// record, instead of cross track going silent for the rest of the link.
 TEST_F(SourceChoice, AnotherCrossTrackSourceTakesOverOnceTheChosenOneIsInvalid) {
     auto xte = std::make_shared<Xte>();
     xte->xteMagnitude->setValue(0.12);

@@ -97,6 +97,9 @@ for path in src/*/ app/; do
         grep -qE '\b(instance|getInstance)\(\)|\binstall[A-Za-z]*\(' <<<"$code" || continue
         # A declaration or definition names a type right before the name.
         calls=$(sed -E 's/(\bvoid|[A-Za-z_>][[:space:]]*[&*])[[:space:]]*([A-Za-z_]+::)?(instance|getInstance|install[A-Za-z]*)\(//g' <<<"$code")
+        # Qt's own process-wide objects (QNetworkInformation::instance()) are
+        # platform services, not ours to wire.
+        calls=$(sed -E 's/\bQ[A-Za-z]+::instance\(\)//g' <<<"$calls")
         grep -qE '\b(instance|getInstance)\(\)|\binstall[A-Za-z]*\(' <<<"$calls" || continue
         fail "$file:$line: $lib reaches a service itself ($(sed -E 's/^[[:space:]]+//' <<<"$code"))"
       done < <(grep -rnE '\b(instance|getInstance)\(\)|\binstall[A-Za-z]*\(' "$dir" \

@@ -23,7 +23,9 @@ namespace {
 // Record keys and field names become table and column names; they are the
 // system's own identifiers, and anything else is refused rather than quoted.
 bool isIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // Anchored at the true end: "$" alone also matches before a final "\n".
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     return re.match(name).hasMatch();
 }
 
@@ -117,7 +119,8 @@ std::optional<QString> DataLogger::toFormatedUTCDateForFile(const std::optional<
 }
 
 bool DataLogger::isValidName(const QString& dbName) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
     return re.match(dbName).hasMatch();
 }
 

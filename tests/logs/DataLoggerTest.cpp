@@ -170,7 +170,8 @@ TEST_F(DataLoggerDb, ReopeningStartsEmpty) {
 TEST_F(DataLoggerDb, NamesThatCouldLeaveTheFolderAreRefused) {
     for (const QString& name :
          {QString(), QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral("a b"),
-          QStringLiteral("x.y"), QStringLiteral("é"), QStringLiteral("..")}) {
+          QStringLiteral("x.y"), QStringLiteral("é"), QStringLiteral(".."), QStringLiteral("run\n"),
+          QStringLiteral("run\n\n")}) {
         EXPECT_FALSE(logger_.startLogging(name)) << qPrintable(name);
         EXPECT_FALSE(logger_.clearSegmentLogFile(name)) << qPrintable(name);
     }

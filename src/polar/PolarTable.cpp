@@ -46,6 +46,10 @@ PolarTable::PolarTable() : table_(static_cast<std::size_t>(MAX_WINDSPEED * ANGLE
 
 void PolarTable::addFileData(const PolarData& data) {
     if (!data.isValid()) return;
+    // A negative or absurd speed would bend the splines through its
+    // neighbours (and one near the double limit overflows them to inf), so
+    // the cell is refused rather than read.
+    if (data.boatSpeed < 0 || data.boatSpeed > MAX_FILE_BOAT_SPEED) return;
     if (!(data.windSpeed > 0) || data.windSpeed >= MAX_WINDSPEED) return;
     if (data.windDir < 0 || data.windDir >= ANGLES) return;
     const int w = static_cast<int>(data.windSpeed);
@@ -59,7 +63,7 @@ void PolarTable::addFileData(const PolarData& data) {
 bool PolarTable::hasUsableFilePoints() const {
     for (int w = 1; w < MAX_WINDSPEED; ++w)
         for (int a = 1; a <= 180; ++a)
-            if (cell(w, a).baseCalculated != 0) return true;
+            if (cell(w, a).baseCalculated > 0) return true;
     return false;
 }
 

@@ -69,11 +69,15 @@ class PolarTable {
     PolarTable(const PolarTable&) = delete;
     PolarTable& operator=(const PolarTable&) = delete;
 
-    // Stores one file point (whole wind speed 1 to 29, whole angle 0 to 359);
+    // The fastest boat speed a polar file may hold, knots.
+    static constexpr double MAX_FILE_BOAT_SPEED = 60;
+
+    // Stores one file point (whole wind speed 1 to 29, whole angle 0 to 359,
+    // boat speed 0 for no value or above 0 up to MAX_FILE_BOAT_SPEED);
     // anything else, or an invalid sample, is dropped.
     void addFileData(const PolarData& data);
-    // True when a stored file point can give the build a value: a non-zero
-    // speed at 1 to 180 degrees.
+    // True when a stored file point can give the build a value: a speed above
+    // 0 at 1 to 180 degrees.
     bool hasUsableFilePoints() const;
     // Builds the whole grid from the stored file points.
     void polarLoadReadyForFile();

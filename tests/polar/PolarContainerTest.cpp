@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ulvar;
 
 namespace {
@@ -108,9 +110,14 @@ TEST_F(PolarContainerTest, FileWithoutUsableValuesIsRefusedOnceAndChangesNothing
         const char* file;
         const char* text;
     } cases[] = {
-        {"nosep.csv", "twa 8 12\n45 6.1 7.0\n"}, {"cells.csv", "twa,8,12\n45,6.1\n"},
-        {"zero-angle.csv", "twa,8\n0,6.1\n"},    {"text.csv", "twa;8;12\n45;fast;slow\n"},
-        {"port-only.csv", "twa,8\n200,6.1\n"},   {"empty.d", ""},
+        {"nosep.csv", "twa 8 12\n45 6.1 7.0\n"},
+        {"cells.csv", "twa,8,12\n45,6.1\n"},
+        {"zero-angle.csv", "twa,8\n0,6.1\n"},
+        {"text.csv", "twa;8;12\n45;fast;slow\n"},
+        {"port-only.csv", "twa,8\n200,6.1\n"},
+        {"empty.d", ""},
+        {"negative.csv", "twa,8,12\n45,-6.1,-7.0\n90,-0.1,-60\n"},
+        {"absurd.d", "h\nx 8 60.01 45 1e300 90\nx 12 -3 45\n"},
     };
     for (const auto& c : cases) {
         events.clear();
@@ -121,6 +128,27 @@ TEST_F(PolarContainerTest, FileWithoutUsableValuesIsRefusedOnceAndChangesNothing
         EXPECT_EQ(storedName(), "Good.csv") << c.file;
         EXPECT_DOUBLE_EQ(speed(8, 45), 6.1) << c.file;
     }
+}
+
+TEST_F(PolarContainerTest, SpeedsOutsideZeroToSixtyKnotsAreRefusedCellByCell) {
+    pc().openPolarFromFile(
+        write("mixed.csv", QStringLiteral("twa,8,12\n45,6.1,-7\n90,7.2,1e300\n135,60,8.0\n")),
+        true);
+    ASSERT_EQ(events, QStringList{PolarEvent::POLAR_FILE_LOADED});
+    EXPECT_DOUBLE_EQ(speed(8, 45), 6.1);
+    EXPECT_DOUBLE_EQ(speed(8, 135), 60);
+    EXPECT_DOUBLE_EQ(speed(12, 135), 8.0);
+    // The refused cells are built from their neighbours like any empty cell.
+    EXPECT_NE(speed(12, 45), -7);
+    for (int w = 0; w < PolarTable::MAX_WINDSPEED; ++w)
+        for (int a = 0; a < PolarTable::ANGLES; ++a) {
+            const PolarBoatSpeed& c =
+                *pc().polarTableFromFile().getValueForWSpeedAndDirection(w, a);
+            for (double v : {c.baseCalculated, c.combinedMeasured, c.verticalInterpolated,
+                             c.combinedInterpolated, c.cardinalHardCalculated})
+                ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 2 * PolarTable::MAX_FILE_BOAT_SPEED)
+                    << w << " " << a << " " << v;
+        }
 }
 
 TEST_F(PolarContainerTest, ChosenPolarIsKeptAndOpenedAtTheNextStart) {

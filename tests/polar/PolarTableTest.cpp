@@ -137,12 +137,13 @@ TEST(PolarTable, RowCurveThatLoopsBackOnItself) {
 }
 
 TEST(PolarTable, NegativeSpeedsAndUnsetPoints) {
-    // A negative speed bends the curve below zero: those cells end at 0 while
-    // the row still counts as having a polar.
-    const auto neg = built({{10, 90, -3}});
-    EXPECT_TRUE(neg->hasPolarForWind(10));
-    EXPECT_EQ(speedAt(*neg, 10, 90), 0);
-    EXPECT_LT(neg->getValueForWSpeedAndDirection(10, 90)->combinedInterpolated, 0);
+    // A negative speed, or one above 60 knots, is refused: it never reaches
+    // the curves, so its row gets no polar from it.
+    const auto neg = built({{10, 90, -3}, {12, 90, 60.5}});
+    EXPECT_FALSE(neg->hasPolarForWind(10));
+    EXPECT_FALSE(neg->hasPolarForWind(12));
+    EXPECT_FALSE(neg->hasUsableFilePoints());
+    EXPECT_EQ(neg->getValueForWSpeedAndDirection(10, 90)->combinedInterpolated, 0);
     // -1 is "unset" and dropped, as are points outside the grid.
     PolarTable t;
     t.addFileData(PolarData(0, 10, -1, 90));

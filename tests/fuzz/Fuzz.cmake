@@ -1,7 +1,7 @@
 # The libFuzzer targets (clang only). The libraries under test get the fuzzer and
 # sanitizer instrumentation; nothing else in the build changes.
 set(ULVAR_FUZZ_DIR "${CMAKE_CURRENT_LIST_DIR}")
-set(ULVAR_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all)
+set(ULVAR_FUZZ_SANITIZERS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 
 # One libFuzzer executable from a source beside this file, linked to `lib`.
 function(ulvar_fuzz_executable name source lib)

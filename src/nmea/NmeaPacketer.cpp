@@ -1,7 +1,8 @@
 #include "nmea/NmeaPacketer.h"
 
-#include "base/SystemLogger.h"
+#include "base/RefusalLog.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace ulvar {
@@ -12,6 +13,9 @@ struct Buffers {
     std::string stream;  // the unfinished last line between reads
     std::string joined;  // the buffered line joined with the start of this read
     std::string noCr;    // a line with "\r" inside, copied without it
+    // The over-long start of a line was dropped: the rest of that line, up to
+    // the next line end, is dropped too, wherever the reads split it.
+    bool skippingToLineEnd = false;
 };
 
 Buffers& buffers() {
@@ -19,9 +23,10 @@ Buffers& buffers() {
     return b;
 }
 
-void logRejected(const char* reason, std::string_view line) {
-    SystemLogger::Info(QString::fromLatin1(reason) +
-                       QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+// A flood of bad lines must not become a flood of log lines.
+RefusalLog& refusals() {
+    static RefusalLog log(QStringLiteral("NMEA lines"));
+    return log;
 }
 
 // The line without any "\r". Only a line with one inside needs a copy.
@@ -52,28 +57,48 @@ bool isStart(char c) {
     return c == NmeaPacketer::START_CHAR || c == NmeaPacketer::AIS_START_CHAR;
 }
 
-// Judges one complete line (no "\r" left) by the four rules; each failing framing
-// rule logs, the checksum rule does not. An accepted line goes out without its
-// start character.
+// Printable ASCII only: a sentence never holds NUL, other control bytes or
+// anything above 0x7E. Eight bytes at a time: the word has a byte below 0x20
+// or above 0x7E exactly when one of these sets a high bit (every sentence
+// passes here, so the plain loop's cost would show on the data road).
+bool isPrintable(std::string_view line) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+    constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
+    const char* p = line.data();
+    std::size_t n = line.size();
+    std::uint64_t bad = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        bad |= ((w - ONES * 0x20) & ~w) | ((w + ONES * (127 - 0x7E)) | w);
+    }
+    if (bad & HIGH) return false;
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) > 0x7E)
+            return false;
+    return true;
+}
+
+// Judges one complete line (no "\r" left) by the framing rules; a line that
+// fails any of them is logged through the refusal log with the text of every
+// rule it fails, the checksum rule stays silent. An accepted line goes out
+// without its start character.
 template <class EmitFn>
 void judge(std::string_view line, EmitFn&& out) {
     if (line.empty()) return;
-    bool ok = true;
     const bool started = isStart(line.front());
-    if (!started) {
-        logRejected("broken message: ", line);
-        ok = false;
+    const bool tooLong = line.size() > static_cast<std::size_t>(NmeaPacketer::MAX_NMEA_MESSAGE_LEN);
+    const bool multiple = !started || line.find(line.front(), 1) != std::string_view::npos;
+    const bool printable = isPrintable(line);
+    if (!started || tooLong || multiple || !printable) {
+        refusals().refuse(
+            {started ? nullptr : "broken message: ", tooLong ? "too long message: " : nullptr,
+             multiple ? "multiple message: " : nullptr,
+             printable ? nullptr : "non-printable message: "},
+            line);
+        return;
     }
-    if (line.size() > static_cast<std::size_t>(NmeaPacketer::MAX_NMEA_MESSAGE_LEN)) {
-        logRejected("too long message: ", line);
-        ok = false;
-    }
-    if (!started || line.find(line.front(), 1) != std::string_view::npos) {
-        logRejected("multiple message: ", line);
-        ok = false;
-    }
-    if (!NmeaPacketer::checksumMatches(line)) ok = false;
-    if (ok) out(line.substr(1));
+    if (NmeaPacketer::checksumMatches(line)) out(line.substr(1));
 }
 
 }  // namespace
@@ -91,6 +116,8 @@ bool NmeaPacketer::checksumMatches(std::string_view line) {
 
 void NmeaPacketer::reset() {
     buffers().stream.clear();
+    buffers().skippingToLineEnd = false;
+    refusals().closePeriod();
 }
 
 const std::string& NmeaPacketer::streamBuffer() {
@@ -105,7 +132,7 @@ void NmeaPacketer::readImpl(std::string_view chunk, Emit emitFn, void* ctx) {
     // it, so a sentence that simply arrived without its line end is judged at once;
     // anything else waits for the rest of its line. A tail that can no longer become
     // an acceptable line is dropped, so a source that never sends a line end cannot
-    // grow the buffer.
+    // grow the buffer; the rest of that line is dropped as it comes.
     auto lastPiece = [&](std::string_view piece) {
         const std::string_view line = withoutCr(piece, b.noCr);
         if (line.empty()) return;
@@ -114,14 +141,21 @@ void NmeaPacketer::readImpl(std::string_view chunk, Emit emitFn, void* ctx) {
             return;
         }
         if (line.size() > static_cast<std::size_t>(MAX_NMEA_MESSAGE_LEN)) {
-            logRejected("too long message: ", line);
+            refusals().refuse("too long message: ", line);
+            b.skippingToLineEnd = true;
             return;
         }
         b.stream.assign(line);
     };
 
+    refusals().flush();
     std::size_t pos = 0;
-    if (!b.stream.empty()) {
+    if (b.skippingToLineEnd) {
+        const void* hit = std::memchr(chunk.data(), LINE_END, chunk.size());
+        if (!hit) return;
+        b.skippingToLineEnd = false;
+        pos = static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data()) + 1;
+    } else if (!b.stream.empty()) {
         const void* hit = std::memchr(chunk.data(), LINE_END, chunk.size());
         const std::size_t nl =
             hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data())

@@ -10,8 +10,11 @@ namespace ulvar {
 
 // Cuts the received text into sentences. One stream buffer is shared by every
 // reader: between reads it holds at most the unfinished last line of the previous
-// read. Lines that break the framing rules are dropped with a log line; checksum
-// failures are dropped silently.
+// read. Only printable ASCII makes a sentence. Lines that break the framing rules
+// are dropped with a log line (a short prefix of the line, and a count of the
+// further ones once a second); checksum failures are dropped silently. Once the
+// over-long start of a line has been dropped, the rest of it is dropped up to
+// the next line end, so where the reads split a line never changes the result.
 class NmeaPacketer {
   public:
     static constexpr char START_CHAR = '$';
@@ -36,7 +39,8 @@ class NmeaPacketer {
     // included, and the stream buffer is neither read nor changed.
     static QStringList newReadPacket(const QString& buffer, bool isLoadLog = false);
 
-    // Empties the stream buffer (every connect and demo start).
+    // Empties the stream buffer (every connect and demo start); the next
+    // refused line is logged in full again.
     static void reset();
     // What the stream buffer holds now (an unfinished line or nothing).
     static const std::string& streamBuffer();

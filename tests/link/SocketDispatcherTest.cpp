@@ -271,19 +271,24 @@ TEST_F(SourceRoad, StartingASourceResetsTheParsersRecords) {
     EXPECT_DOUBLE_EQ(mtw->temperature->getPureData(), 0);
 }
 
-// Bytes go to the framer and the log as they came: a Latin-1 degree sign in a
-// sentence is checksummed as the byte it is, and the log holds the same bytes.
+// Bytes go to the framer and the log as they came: the log holds the very
+// bytes, and the framer judges bytes, so a Latin-1 degree sign is one byte
+// outside printable ASCII (that sentence is refused) and the noise after it
+// does not swallow the sentence that follows.
 TEST_F(SourceRoad, BytesReachTheFramerAndTheLogUndecoded) {
     nmeaLog();
     const QByteArray before = logBytes();
-    const QByteArray body("IIMTW,+14.5,C,\xB0");
-    unsigned sum = 0;
-    for (const char c : body) sum ^= static_cast<unsigned char>(c);
-    const QByteArray line =
-        "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    auto line = [](const QByteArray& body) {
+        unsigned sum = 0;
+        for (const char c : body) sum ^= static_cast<unsigned char>(c);
+        return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') +
+               "\r\n";
+    };
+    const QByteArray degree = line("IIMTW,+14.5,C,\xB0");
     const QByteArray noise("\xFF\xFE\x00\xC3(\r\n", 7);
-    dispatcher().handleSocketData(line + noise);
-    EXPECT_EQ(logBytes(), before + line + noise);
+    const QByteArray plain = line("IIMTW,+14.5,C");
+    dispatcher().handleSocketData(degree + noise + plain);
+    EXPECT_EQ(logBytes(), before + degree + noise + plain);
     EXPECT_EQ(hub.journal.count("minmax:changed:mtw"), 1);
 }
 

@@ -1,6 +1,8 @@
 #include "nmea/NmeaPacketer.h"
 
 #include "NmeaMessageTestHelpers.h"
+#include "base/Clock.h"
+#include "base/RefusalLog.h"
 
 #include <gtest/gtest.h>
 
@@ -137,10 +139,106 @@ TEST_F(NmeaPacketerTest, FramingRulesAndTheirLogLines) {
         }
         EXPECT_EQ(log.lines.size(), c.logs.size()) << c.name;
         for (const char* text : c.logs) {
-            EXPECT_EQ(log.count(QString::fromLatin1(text) + QString::fromStdString(c.line)), 1)
+            EXPECT_EQ(log.count(QString::fromLatin1(text) + RefusalLog::printablePrefix(c.line)), 1)
                 << c.name << ": " << text;
         }
     }
+}
+
+TEST_F(NmeaPacketerTest, OnlyPrintableAsciiMakesASentence) {
+    // Each with a checksum that matches the bytes as sent.
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"NUL", std::string("IIMTW,+14.5,C") + '\0' + "X"},
+        {"tab", "IIMTW,\t+14.5,C"},
+        {"escape", "IIMTW,+14.5\x1b,C"},
+        {"DEL", "IIMTW,+14.5\x7f,C"},
+        {"UTF-8", "IIMTW,+14.5,\xc3\xa9"},
+        {"high byte", "IIMTW,+14.5,C\xff"},
+    };
+    for (const auto& c : cases) {
+        NmeaPacketer::reset();
+        LogCapture log;
+        const std::string line = sentence(c.body);
+        EXPECT_TRUE(read(line + "\r\n").empty()) << c.name;
+        EXPECT_EQ(log.count("non-printable message: "), 1) << c.name;
+        // The log itself stays printable.
+        for (const QString& l : log.lines)
+            for (QChar ch : l) EXPECT_TRUE(ch.unicode() >= 0x20 && ch.unicode() < 0x7f) << c.name;
+    }
+    NmeaPacketer::reset();
+    EXPECT_EQ(read(sentence("IIMTW,+14.5,C") + "\r\n").size(), 1u);
+
+    // Every byte value at every place of the body: taken exactly when it is
+    // printable ASCII (the bytes that frame a line aside).
+    LogCapture quiet;
+    const std::string body = "IIXDR,C,14.5,C,AIRTEMP,P,1.02,B";
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (c == '\n' || c == '\r' || c == '$' || c == '!' || c == '*') continue;
+        for (std::size_t at = 0; at < body.size(); ++at) {
+            std::string changed = body;
+            changed[at] = c;
+            NmeaPacketer::reset();
+            const bool printable = b >= 0x20 && b <= 0x7E;
+            EXPECT_EQ(read(sentence(changed) + "\r\n").size(), printable ? 1u : 0u)
+                << "byte " << b << " at " << at;
+        }
+    }
+}
+
+TEST_F(NmeaPacketerTest, TheRestOfALineWhoseLongStartWasDroppedIsDroppedWhereverReadsSplit) {
+    // Read whole, the first line is refused (too long, and a second "$"); the
+    // valid-looking sentence at its end must not come through when the reads
+    // happen to split the line just before it.
+    const std::string mtw = sentence("IIMTW,+14.5,C");
+    const std::string chunk = std::string(150, 'x') + DBT + "\r\n" + mtw + "\r\n";
+    const std::vector<std::string> expected{mtw.substr(1)};
+    LogCapture log;
+    for (std::size_t at = 0; at <= chunk.size(); ++at) {
+        NmeaPacketer::reset();
+        std::vector<std::string> got = read(chunk.substr(0, at));
+        for (const std::string& s : read(chunk.substr(at))) got.push_back(s);
+        EXPECT_EQ(got, expected) << "split at " << at;
+    }
+    // Three reads: the middle one, with no line end at all, is still mid-line.
+    NmeaPacketer::reset();
+    EXPECT_TRUE(read(std::string(150, 'x')).empty());
+    EXPECT_TRUE(read(DBT).empty());
+    EXPECT_EQ(read("\n" + mtw + "\n"), expected);
+}
+
+TEST_F(NmeaPacketerTest, RefusedLinesAreLoggedShortAndCountedOnceASecond) {
+    ScopedManualClock clock(5000);
+    NmeaPacketer::reset();
+    LogCapture log;
+    const std::string longLine = "$" + std::string(5000, 'A') + "*00";
+    std::string flood;
+    for (int i = 0; i < 1000; ++i) flood += longLine + "\n";
+    EXPECT_TRUE(read(flood).empty());
+    // One line for the first refusal, with a prefix of at most 80 characters.
+    ASSERT_EQ(log.lines.size(), 1);
+    const QString& first = log.lines.front();
+    const qsizetype at = first.indexOf(QLatin1String("too long message: "));
+    ASSERT_GE(at, 0);
+    const QString prefix = first.mid(at + 18);
+    EXPECT_LE(prefix.indexOf(QLatin1String("...")), RefusalLog::PREFIX_CHARS);
+    EXPECT_TRUE(prefix.startsWith(QString::fromStdString(longLine.substr(0, 40))));
+    EXPECT_TRUE(prefix.endsWith(QLatin1String("(5004 bytes)")));
+    // More of them within the second are only counted.
+    clock.advance(999);
+    EXPECT_TRUE(read(longLine + "\n").empty());
+    EXPECT_EQ(log.lines.size(), 1);
+    // After it, the next read writes the count, and the next refusal in full.
+    clock.advance(1);
+    EXPECT_EQ(read(DBT + "\n").size(), 1u);
+    ASSERT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(log.lines[1].contains(QLatin1String("1000 more NMEA lines refused")))
+        << qPrintable(log.lines[1]);
+    EXPECT_TRUE(read("junk\n").empty());
+    EXPECT_EQ(log.count("broken message: junk"), 1);
 }
 
 TEST_F(NmeaPacketerTest, UnfinishedTailIsBoundedAndLoggedOnce) {

@@ -3,12 +3,12 @@
 #include "ais/AisContainer.h"
 #include "ais/AisMessages.h"
 #include "base/Clock.h"
-#include "base/SystemLogger.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace ulvar {
 
@@ -233,10 +233,11 @@ bool AisInterpreter::decode(QStringView payload, bool isVdo, int fillBits) {
         }
         case 20:
             return false;
-        default:
-            SystemLogger::Debug(QStringLiteral("AIS message id not handled ") +
-                                QString::number(type));
+        default: {
+            const std::string id = std::to_string(type);
+            otherTypes_.refuse("AIS message id not handled ", id);
             return false;
+        }
     }
 }
 

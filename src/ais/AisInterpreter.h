@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ais/AisBits.h"
+#include "base/RefusalLog.h"
 
 #include <QString>
 #include <QStringView>
@@ -63,6 +64,8 @@ class AisInterpreter {
 
     AisDecodeHelper helper_;
     std::vector<Pending> fragments_;
+    // Other types are common on a busy channel: logged once a second at most.
+    RefusalLog otherTypes_{QStringLiteral("AIS messages of other types")};
 };
 
 }  // namespace ulvar

@@ -414,6 +414,13 @@ TEST_F(AisDecodeIntoStore, OtherTypesAreIgnoredAndMostAreLogged) {
     EXPECT_FALSE(send(sentence(w20.armoured())));
     EXPECT_EQ(1, lines.size());
     EXPECT_TRUE(store().container().isEmpty());
+    // A busy channel full of them is counted, not logged line by line.
+    for (int i = 0; i < 200; ++i) send(sentence(w8.armoured()));
+    EXPECT_EQ(1, lines.size());
+    clock_.advance(1000);
+    send(sentence(w8.armoured()));
+    ASSERT_EQ(3, lines.size());
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("200 more AIS messages of other types")));
 }
 
 }  // namespace

@@ -59,10 +59,18 @@ QString NmeaLogger::uploadPath() const {
 }
 
 void NmeaLogger::writeLog(QByteArrayView bytes) {
-    if (!saveLog_.enabled()) return;
+    if (!saveLog_.enabled() || full_) return;
     const QFileInfo info(logPath_);
-    // The chunk that crosses the cap goes in whole; nothing after it.
-    if (info.exists() && info.size() >= LOG_SIZE_CAP) return;
+    const qint64 size = info.exists() ? info.size() : 0;
+    if (size >= LOG_SIZE_CAP) return;
+    if (bytes.size() > LOG_SIZE_CAP - size) {
+        // The log never grows past its cap: of the chunk that would cross it
+        // only the whole lines that fit go in, and nothing after it.
+        full_ = true;
+        const qsizetype end = bytes.first(LOG_SIZE_CAP - size).lastIndexOf('\n');
+        if (end < 0) return;
+        bytes = bytes.first(end + 1);
+    }
     QFile file(logPath_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
         file.write(bytes.data(), bytes.size()) != bytes.size()) {
@@ -89,7 +97,10 @@ bool NmeaLogger::collectPending() {
     const bool hasLog = QFileInfo::exists(logPath_);
     if (!hasLog) return QFileInfo::exists(pending);
     if (!QFileInfo::exists(pending)) {
-        if (QFile::rename(logPath_, pending)) return true;
+        if (QFile::rename(logPath_, pending)) {
+            full_ = false;  // the stream goes to a fresh log
+            return true;
+        }
     } else if (QFileInfo(pending).size() + QFileInfo(logPath_).size() > LOG_SIZE_CAP) {
         // Uploads that keep failing must not pile log upon log into one file
         // without bound: the pending data goes alone, the log waits its turn.
@@ -97,6 +108,7 @@ bool NmeaLogger::collectPending() {
     } else if (appendFile(logPath_, pending)) {
         // An earlier upload that was never accepted: its data stays first.
         QFile::remove(logPath_);
+        full_ = false;
         return true;
     }
     SystemLogger::Error(QStringLiteral("NMEA log could not be set aside for upload"));

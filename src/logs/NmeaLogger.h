@@ -15,7 +15,8 @@ class SaveLogSetting;
 
 // The raw NMEA log: every chunk a live TCP or UDP source delivers, appended to
 // ulvar_nmea.nmea in the app storage folder byte for byte while the save-log
-// setting is on, until the file reaches LOG_SIZE_CAP. Each start of the app
+// setting is on, up to LOG_SIZE_CAP: of the chunk that would cross it only the
+// whole lines that fit go in, and nothing after it. Each start of the app
 // leaves a run mark.
 //
 // Upload: the log is first moved aside to a pending file, so the stream keeps
@@ -60,6 +61,8 @@ class NmeaLogger : public EventDispatcher {
     const LogServices& services_;
     QString logPath_;
     bool appendFailureReported_ = false;
+    // A chunk did not fit under the cap: nothing more goes into this log.
+    bool full_ = false;
 };
 
 }  // namespace ulvar

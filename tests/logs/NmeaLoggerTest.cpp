@@ -112,22 +112,41 @@ TEST_F(NmeaLoggerTest, SavingOffWritesNothingUntilTurnedOnAndNoMarkThatRun) {
     EXPECT_EQ(sizeEvents, 2);
 }
 
-TEST_F(NmeaLoggerTest, TheChunkCrossingTheCapGoesInWholeAndNothingAfterIt) {
-    {
-        QFile f(logPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(NmeaLogger::LOG_SIZE_CAP - 1));
+TEST_F(NmeaLoggerTest, TheLogNeverGrowsPastItsCap) {
+    const struct {
+        const char* name;
+        qint64 room;        // bytes left under the cap
+        const char* chunk;  // the chunk that reaches the cap
+        qint64 written;     // of it
+    } cases[] = {
+        {"fits exactly", 10, "012345678\n", 10},
+        {"whole lines that fit", 12, "line one\nline two\n", 9},
+        {"no line end in the room", 4, "line one\n", 0},
+        {"at the cap", 0, "x\n", 0},
+    };
+    for (const auto& c : cases) {
+        log_.reset();
+        QFile::remove(logPath());
+        {
+            QFile f(logPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(NmeaLogger::LOG_SIZE_CAP - c.room));
+        }
+        setting->setEnabled(false);  // no run mark, so the sizes stay exact
+        log();
+        setting->setEnabled(true);
+        log().writeLog(c.chunk);
+        const qint64 size = NmeaLogger::LOG_SIZE_CAP - c.room + c.written;
+        EXPECT_EQ(QFileInfo(logPath()).size(), size) << c.name;
+        // Nothing after it, also a chunk small enough for what room is left.
+        log().writeLog("\n");
+        EXPECT_EQ(QFileInfo(logPath()).size(), size) << c.name;
+        EXPECT_LE(size, NmeaLogger::LOG_SIZE_CAP) << c.name;
     }
-    setting->setEnabled(false);  // no run mark, so the sizes stay exact
-    log();
-    setting->setEnabled(true);
-    int sizeEvents = 0;
-    log().addEventListener(NmeaLogger::FILE_SIZE_CHANGED, [&](Event&) { ++sizeEvents; });
-    log().writeLog("0123456789");
-    EXPECT_EQ(QFileInfo(logPath()).size(), NmeaLogger::LOG_SIZE_CAP + 9);
-    log().writeLog("more");
-    EXPECT_EQ(QFileInfo(logPath()).size(), NmeaLogger::LOG_SIZE_CAP + 9);
-    EXPECT_EQ(sizeEvents, 1);
+    // A log set aside for upload makes room again.
+    log().uploadToServer();
+    log().writeLog("fresh\n");
+    EXPECT_EQ(readAll(logPath()), QByteArray("fresh\n"));
 }
 
 TEST_F(NmeaLoggerTest, UploadSendsRawDeflateOfTheLogAndNewTextGoesToAFreshLog) {

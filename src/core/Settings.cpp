@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace ulvar {
 
@@ -28,6 +29,14 @@ std::optional<double> number(const QVariantMap& map, const char* key) {
     const double v = it->toDouble(&ok);
     if (!ok) return std::nullopt;
     return v;
+}
+
+// A stored choice of a closed set: the value when it is one of the set.
+std::optional<std::int32_t> choice(std::optional<double> v, std::initializer_list<int> set) {
+    if (!v) return std::nullopt;
+    for (const int c : set)
+        if (*v == c) return c;
+    return std::nullopt;
 }
 
 std::optional<bool> boolean(const QVariantMap& map, const char* key) {
@@ -100,12 +109,16 @@ void SettingsConfigs::loadBackInstance() {
     if (host != record.cend() && host->typeId() == QMetaType::QString) s.host_ = host->toString();
     if (auto v = number(record, "port")) s.setPort(*v);
     if (auto v = number(record, "ownUDPPort")) s.setOwnUDPPort(*v);
-    if (auto v = number(record, "connectionType"); v && std::isfinite(*v) && std::fabs(*v) < 1e9)
-        s.connectionType_ = static_cast<std::int32_t>(*v);
+    // A value outside its range or set, or not finite, is damage: the built-in
+    // value stands in.
+    if (auto v = number(record, "connectionType"))
+        s.connectionType_ = choice(v, {TCP, UDP}).value_or(TCP);
     if (auto v = boolean(record, "logging")) s.logging_ = *v;
     if (auto v = boolean(record, "isSerialPort")) s.isSerialPort_ = *v;
     if (auto v = boolean(record, "isLogBookOn")) s.isLogBookOn_ = *v;
-    if (auto v = number(record, "logBookEventInterval")) s.logBookEventInterval_ = *v;
+    if (auto v = number(record, "logBookEventInterval"))
+        s.logBookEventInterval_ =
+            *v > 0 && *v <= MAX_LOG_BOOK_EVENT_INTERVAL ? *v : DEFAULT_LOG_BOOK_EVENT_INTERVAL;
     if (auto v = boolean(record, "isEconomicMode")) s.isEconomicMode_ = *v;
 }
 
@@ -202,7 +215,8 @@ void SpeedToUse::save() const {
 }
 
 void SpeedToUse::load() {
-    selected_ = UlvarLocalStore::toInt(UlvarLocalStore::getItem(STORE_KEY)).value_or(STW);
+    const auto stored = UlvarLocalStore::toInt(UlvarLocalStore::getItem(STORE_KEY));
+    selected_ = stored && (*stored == SOG || *stored == STW) ? *stored : STW;
 }
 
 void SpeedToUse::resetForTests() {
@@ -261,9 +275,10 @@ void LLNAngle::load() {
     const auto up = UlvarLocalStore::toDouble(UlvarLocalStore::getItem(UP_KEY));
     const auto down = UlvarLocalStore::toDouble(UlvarLocalStore::getItem(DOWN_KEY));
     const auto type = UlvarLocalStore::toInt(UlvarLocalStore::getItem(TYPE_KEY));
-    llnUpAngle_ = up ? clampUp(*up) : LLN_DEFAULT_ANGLE;
-    llnDownAngle_ = down ? clampDown(*down) : LLN_DEFAULT_ANGLE;
-    llnType_ = type.value_or(LLN_MANUAL);
+    // Out of range is clamped, as every write does; not finite is damage.
+    llnUpAngle_ = up && std::isfinite(*up) ? clampUp(*up) : LLN_DEFAULT_ANGLE;
+    llnDownAngle_ = down && std::isfinite(*down) ? clampDown(*down) : LLN_DEFAULT_ANGLE;
+    llnType_ = type && (*type == LLN_MANUAL || *type == LLN_AUTO) ? *type : LLN_MANUAL;
 }
 
 void LLNAngle::resetForTests() {

@@ -18,7 +18,8 @@ struct DataSourcePort {
 
 // The connection settings and a few stored switches, kept together under the
 // store key "settings". Ports are always 1..65535: anything else written or
-// loaded becomes the built-in port.
+// loaded becomes the built-in port. On load, a connection type other than TCP
+// or UDP and a log-book interval outside (0, 1 day] take the built-in value.
 class SettingsConfigs : public EventDispatcher {
   public:
     static inline const QString STORE_KEY = QStringLiteral("settings");
@@ -28,6 +29,8 @@ class SettingsConfigs : public EventDispatcher {
     static constexpr std::int32_t DEFAULT_PORT = 3331;
     static constexpr std::int32_t DEFAULT_OWN_UDP_PORT = 33331;
     static constexpr double DEFAULT_LOG_BOOK_EVENT_INTERVAL = 3600000;
+    // A stored interval must lie above 0 and at most a day (milliseconds).
+    static constexpr double MAX_LOG_BOOK_EVENT_INTERVAL = 86400000;
     static constexpr std::int32_t TCP = 0;
     static constexpr std::int32_t UDP = 1;
 

@@ -125,6 +125,67 @@ TEST_F(SettingsTest, DamagedRecordKeepsTheBuiltInSettings) {
     }
 }
 
+// Stored values outside their set or range, or not finite, take the built-in
+// value, however they came to be stored.
+TEST_F(SettingsTest, StoredValuesOutOfRangeOrNotFiniteTakeTheBuiltInValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const QVariant& type :
+         {QVariant(2), QVariant(-1), QVariant(0.5), QVariant(nan), QVariant(inf), QVariant(4e9)}) {
+        for (const QVariant& interval :
+             {QVariant(0.0), QVariant(-5.0), QVariant(nan), QVariant(inf), QVariant(86400001.0)}) {
+            SettingsConfigs::instance().resetForTests();
+            const QVariantMap record{{"host", "boat.local"},
+                                     {"port", 70000},
+                                     {"ownUDPPort", nan},
+                                     {"connectionType", type},
+                                     {"logBookEventInterval", interval}};
+            ASSERT_TRUE(UlvarLocalStore::setItem("settings", UlvarLocalStore::serialize(record)));
+            SettingsConfigs::instance().setConnectionType(SettingsConfigs::UDP);
+            SettingsConfigs::loadBackInstance();
+            const SettingsConfigs& s = SettingsConfigs::instance();
+            EXPECT_EQ(s.host(), "boat.local");
+            EXPECT_EQ(s.connectionType(), SettingsConfigs::TCP) << type.toString().toStdString();
+            EXPECT_EQ(s.logBookEventInterval(), SettingsConfigs::DEFAULT_LOG_BOOK_EVENT_INTERVAL)
+                << interval.toDouble();
+            EXPECT_EQ(s.port(), SettingsConfigs::DEFAULT_PORT);
+            EXPECT_EQ(s.ownUDPPort(), SettingsConfigs::DEFAULT_OWN_UDP_PORT);
+        }
+    }
+    // The sound values of each come back.
+    ASSERT_TRUE(UlvarLocalStore::setItem(
+        "settings", UlvarLocalStore::serialize(
+                        QVariantMap{{"connectionType", 1}, {"logBookEventInterval", 86400000.0}})));
+    SettingsConfigs::loadBackInstance();
+    EXPECT_EQ(SettingsConfigs::instance().connectionType(), SettingsConfigs::UDP);
+    EXPECT_EQ(SettingsConfigs::instance().logBookEventInterval(), 86400000.0);
+
+    const struct {
+        qint32 speed, layLineType;
+        double up, down;
+        qint32 expectedSpeed, expectedType;
+        double expectedUp, expectedDown;
+    } cases[] = {
+        {0, 1, 30, 10, SpeedToUse::SOG, LLNAngle::LLN_AUTO, 30, 10},
+        {2, 2, inf, -inf, SpeedToUse::STW, LLNAngle::LLN_MANUAL, 40, 40},
+        {-1, -1, nan, nan, SpeedToUse::STW, LLNAngle::LLN_MANUAL, 40, 40},
+        {7, 99, 95, -3, SpeedToUse::STW, LLNAngle::LLN_MANUAL, 80, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(
+            UlvarLocalStore::setItems({{"speedToUse", UlvarLocalStore::fromInt(c.speed)},
+                                       {"llnType", UlvarLocalStore::fromInt(c.layLineType)},
+                                       {"llnUpAngle", UlvarLocalStore::fromDouble(c.up)},
+                                       {"llnDownAngle", UlvarLocalStore::fromDouble(c.down)}}));
+        SpeedToUse::instance().load();
+        LLNAngle::instance().load();
+        EXPECT_EQ(SpeedToUse::instance().selected(), c.expectedSpeed) << c.speed;
+        EXPECT_EQ(LLNAngle::instance().llnType(), c.expectedType) << c.layLineType;
+        EXPECT_EQ(LLNAngle::instance().llnUpAngle(), c.expectedUp) << c.up;
+        EXPECT_EQ(LLNAngle::instance().llnDownAngle(), c.expectedDown) << c.down;
+    }
+}
+
 TEST_F(SettingsTest, PortsAreCutAndKeptInRange) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, double> cases[] = {

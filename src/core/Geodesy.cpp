@@ -45,32 +45,63 @@ double Coordinate::lonInRad() const {
     return degToRad(lon);
 }
 
-double CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(const Coordinate& p1,
-                                                            const Coordinate& p2) {
+namespace {
+
+// The three measures with the origin's cosine and sine of latitude given, so
+// that the one-off operations and FromOrigin compute the very same numbers.
+double distanceFrom(const Coordinate& p1, double cosPhi1, double sinPhi1, const Coordinate& p2) {
     if (p1 == p2) return 0;
-    const double phi1 = p1.latInRad();
     const double phi2 = p2.latInRad();
     const double dLambda = degToRad(wrapLongitude(p1.lon - p2.lon));
-    const double cosC =
-        std::cos(phi1) * std::cos(phi2) * std::cos(dLambda) + std::sin(phi1) * std::sin(phi2);
-    const double d = std::acos(clampUnit(cosC)) * EARTH_RADIUS_NM;
+    const double cosC = cosPhi1 * std::cos(phi2) * std::cos(dLambda) + sinPhi1 * std::sin(phi2);
+    const double d = std::acos(clampUnit(cosC)) * CoordinateSystemUtils::EARTH_RADIUS_NM;
     return std::isnan(d) ? 0 : d;
 }
 
-double CoordinateSystemUtils::distanceBetweenTwoLonInNMI(const Coordinate& p1,
-                                                         const Coordinate& p2) {
+double lonDistanceFrom(const Coordinate& p1, double cosPhi1, const Coordinate& p2) {
     // Same radius as the great-circle distance, so a point due east has
     // |dx| >= c and reads exactly east rather than a fraction off it.
-    return degToRad(wrapLongitude(p2.lon - p1.lon)) * EARTH_RADIUS_NM * std::cos(p1.latInRad());
+    return degToRad(wrapLongitude(p2.lon - p1.lon)) * CoordinateSystemUtils::EARTH_RADIUS_NM *
+           cosPhi1;
 }
 
-double CoordinateSystemUtils::getAngle(const Coordinate& p1, const Coordinate& p2, double c) {
+double angleFrom(const Coordinate& p1, const Coordinate& p2, double c, double dx) {
     if (!(c > 0)) return 0;
-    const double dx = distanceBetweenTwoLonInNMI(p1, p2);
     if (p2.lat >= p1.lat) return radToDeg(std::acos(clampUnit(dx / c)));
     if (dx <= 0) return radToDeg(std::acos(clampUnit(std::fabs(dx) / c))) + 180.0;
     const double a = radToDeg(std::asin(clampUnit(dx / c))) + 270.0;
     return a >= 360.0 ? a - 360.0 : a;
+}
+
+}  // namespace
+
+double CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(const Coordinate& p1,
+                                                            const Coordinate& p2) {
+    if (p1 == p2) return 0;
+    const double phi1 = p1.latInRad();
+    return distanceFrom(p1, std::cos(phi1), std::sin(phi1), p2);
+}
+
+double CoordinateSystemUtils::distanceBetweenTwoLonInNMI(const Coordinate& p1,
+                                                         const Coordinate& p2) {
+    return lonDistanceFrom(p1, std::cos(p1.latInRad()), p2);
+}
+
+double CoordinateSystemUtils::getAngle(const Coordinate& p1, const Coordinate& p2, double c) {
+    if (!(c > 0)) return 0;
+    return angleFrom(p1, p2, c, distanceBetweenTwoLonInNMI(p1, p2));
+}
+
+CoordinateSystemUtils::FromOrigin::FromOrigin(const Coordinate& origin)
+    : origin_(origin), cosLat_(std::cos(origin.latInRad())), sinLat_(std::sin(origin.latInRad())) {}
+
+CoordinateSystemUtils::FromOrigin::Relation CoordinateSystemUtils::FromOrigin::to(
+    const Coordinate& p) const {
+    Relation r;
+    r.distance = distanceFrom(origin_, cosLat_, sinLat_, p);
+    r.lonDistance = lonDistanceFrom(origin_, cosLat_, p);
+    r.angle = angleFrom(origin_, p, r.distance, r.lonDistance);
+    return r;
 }
 
 double CoordinateSystemUtils::getSailingAngle(const Coordinate& p1, const Coordinate& p2,

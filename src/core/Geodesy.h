@@ -35,6 +35,25 @@ class CoordinateSystemUtils {
     // 0 when the points coincide.
     static double getSailingAngle(const Coordinate& p1, const Coordinate& p2, double c);
 
+    // The great-circle distance, the east-west distance and the angle from one
+    // origin to many points, with the origin's own terms worked out once: the
+    // same numbers as the three operations above, for a fraction of the work.
+    class FromOrigin {
+      public:
+        explicit FromOrigin(const Coordinate& origin);
+        struct Relation {
+            double distance = 0;     // distanceBetweenTwoPointsInNMI(origin, p)
+            double lonDistance = 0;  // distanceBetweenTwoLonInNMI(origin, p)
+            double angle = 0;        // getAngle(origin, p, distance)
+        };
+        Relation to(const Coordinate& p) const;
+
+      private:
+        Coordinate origin_;
+        double cosLat_;
+        double sinLat_;
+    };
+
     // Decimal degrees split into whole degrees (the floor, so -12.5 is -13 and
     // 30 minutes) and minutes rounded to three decimals, half up. Minutes that
     // round up to 60 carry into the degrees.

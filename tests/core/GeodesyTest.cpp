@@ -122,6 +122,23 @@ TEST(Geodesy, DirectionOfCoincidentAndFarPoints) {
     EXPECT_FALSE(std::isnan(angleBetween({60, 90}, {59.9999, 0})));
 }
 
+TEST(Geodesy, OneOriginToManyPointsGivesTheSameNumbers) {
+    const Coordinate origins[] = {{54.0, 10.0}, {46.22, 6.17}, {-33.9, 151.2}, {0, 179.9}, {60, 0}};
+    const Coordinate points[] = {{54.0, 10.0},    {54.01, 10.02},   {53.9, 9.8}, {46.23, 6.16},
+                                 {-34.0, -179},   {0.001, -179.95}, {60, 90},    {-60, 0},
+                                 {54.0, 10.0001}, {89.9, 45}};
+    for (const Coordinate& o : origins) {
+        const CoordinateSystemUtils::FromOrigin from(o);
+        for (const Coordinate& p : points) {
+            const auto r = from.to(p);
+            const double d = CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(o, p);
+            EXPECT_EQ(r.distance, d);
+            EXPECT_EQ(r.lonDistance, CoordinateSystemUtils::distanceBetweenTwoLonInNMI(o, p));
+            EXPECT_EQ(r.angle, CoordinateSystemUtils::getAngle(o, p, d));
+        }
+    }
+}
+
 TEST(Geodesy, SailingAngleIsACompassBearing) {
     struct Case {
         const char* name;

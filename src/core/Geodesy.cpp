@@ -29,6 +29,7 @@ double clampUnit(double x) {
 
 // Longitude difference in degrees wrapped into (-180, 180].
 double wrapLongitude(double d) {
+    if (d > -180.0 && d <= 180.0) return d;  // as it is, and no fmod
     if (!std::isfinite(d)) return d;
     d = std::fmod(d, 360.0);
     if (d > 180.0) d -= 360.0;
@@ -49,11 +50,11 @@ namespace {
 
 // The three measures with the origin's cosine and sine of latitude given, so
 // that the one-off operations and FromOrigin compute the very same numbers.
-double distanceFrom(const Coordinate& p1, double cosPhi1, double sinPhi1, const Coordinate& p2) {
-    if (p1 == p2) return 0;
-    const double phi2 = p2.latInRad();
-    const double dLambda = degToRad(wrapLongitude(p1.lon - p2.lon));
-    const double cosC = cosPhi1 * std::cos(phi2) * std::cos(dLambda) + sinPhi1 * std::sin(phi2);
+double distanceFrom(const Coordinate& p1, double cosPhi1, double sinPhi1,
+                    const CoordinateSystemUtils::Point& p2) {
+    if (p1 == p2.at) return 0;
+    const double dLambda = degToRad(wrapLongitude(p1.lon - p2.at.lon));
+    const double cosC = cosPhi1 * p2.cosLat * std::cos(dLambda) + sinPhi1 * p2.sinLat;
     const double d = std::acos(clampUnit(cosC)) * CoordinateSystemUtils::EARTH_RADIUS_NM;
     return std::isnan(d) ? 0 : d;
 }
@@ -73,14 +74,31 @@ double angleFrom(const Coordinate& p1, const Coordinate& p2, double c, double dx
     return a >= 360.0 ? a - 360.0 : a;
 }
 
+// The cosine of that angle is the clamped ratio itself in every quadrant, and
+// its sine the rest of the unit circle, positive to the north.
+void splitAlongAngle(const Coordinate& p1, const Coordinate& p2, double c, double dx, double& east,
+                     double& north) {
+    if (!(c > 0)) {
+        east = north = 0;
+        return;
+    }
+    const double cosA = clampUnit(dx / c);
+    const double sinA = std::sqrt(std::max(0.0, 1.0 - cosA * cosA));
+    east = c * cosA;
+    north = p2.lat >= p1.lat ? c * sinA : -c * sinA;
+}
+
 }  // namespace
 
 double CoordinateSystemUtils::distanceBetweenTwoPointsInNMI(const Coordinate& p1,
                                                             const Coordinate& p2) {
     if (p1 == p2) return 0;
     const double phi1 = p1.latInRad();
-    return distanceFrom(p1, std::cos(phi1), std::sin(phi1), p2);
+    return distanceFrom(p1, std::cos(phi1), std::sin(phi1), Point(p2));
 }
+
+CoordinateSystemUtils::Point::Point(const Coordinate& c)
+    : at(c), cosLat(std::cos(c.latInRad())), sinLat(std::sin(c.latInRad())) {}
 
 double CoordinateSystemUtils::distanceBetweenTwoLonInNMI(const Coordinate& p1,
                                                          const Coordinate& p2) {
@@ -96,11 +114,12 @@ CoordinateSystemUtils::FromOrigin::FromOrigin(const Coordinate& origin)
     : origin_(origin), cosLat_(std::cos(origin.latInRad())), sinLat_(std::sin(origin.latInRad())) {}
 
 CoordinateSystemUtils::FromOrigin::Relation CoordinateSystemUtils::FromOrigin::to(
-    const Coordinate& p) const {
+    const Point& p) const {
     Relation r;
     r.distance = distanceFrom(origin_, cosLat_, sinLat_, p);
-    r.lonDistance = lonDistanceFrom(origin_, cosLat_, p);
-    r.angle = angleFrom(origin_, p, r.distance, r.lonDistance);
+    r.lonDistance = lonDistanceFrom(origin_, cosLat_, p.at);
+    r.angle = angleFrom(origin_, p.at, r.distance, r.lonDistance);
+    splitAlongAngle(origin_, p.at, r.distance, r.lonDistance, r.east, r.north);
     return r;
 }
 

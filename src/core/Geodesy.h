@@ -38,6 +38,16 @@ class CoordinateSystemUtils {
     // The great-circle distance, the east-west distance and the angle from one
     // origin to many points, with the origin's own terms worked out once: the
     // same numbers as the three operations above, for a fraction of the work.
+    // A point with the cosine and sine of its latitude worked out, for one
+    // that is measured again and again.
+    struct Point {
+        explicit Point(const Coordinate& c);
+        Point(const Coordinate& c, double cosLatitude, double sinLatitude)
+            : at(c), cosLat(cosLatitude), sinLat(sinLatitude) {}
+        Coordinate at;
+        double cosLat;
+        double sinLat;
+    };
     class FromOrigin {
       public:
         explicit FromOrigin(const Coordinate& origin);
@@ -45,8 +55,13 @@ class CoordinateSystemUtils {
             double distance = 0;     // distanceBetweenTwoPointsInNMI(origin, p)
             double lonDistance = 0;  // distanceBetweenTwoLonInNMI(origin, p)
             double angle = 0;        // getAngle(origin, p, distance)
+            // The distance split along the angle: distance x cos(angle) east
+            // and distance x sin(angle) north, without further trigonometry.
+            double east = 0;
+            double north = 0;
         };
-        Relation to(const Coordinate& p) const;
+        Relation to(const Coordinate& p) const { return to(Point(p)); }
+        Relation to(const Point& p) const;
 
       private:
         Coordinate origin_;

@@ -135,6 +135,9 @@ TEST(Geodesy, OneOriginToManyPointsGivesTheSameNumbers) {
             EXPECT_EQ(r.distance, d);
             EXPECT_EQ(r.lonDistance, CoordinateSystemUtils::distanceBetweenTwoLonInNMI(o, p));
             EXPECT_EQ(r.angle, CoordinateSystemUtils::getAngle(o, p, d));
+            const double rad = r.angle * std::numbers::pi / 180.0;
+            EXPECT_NEAR(r.east, d * std::cos(rad), 1e-9 * (1 + d));
+            EXPECT_NEAR(r.north, d * std::sin(rad), 1e-9 * (1 + d));
         }
     }
 }

@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -19,12 +21,18 @@ namespace ulvar {
 // keyed by MMSI, with distance, bearing, CPA and TCPA from the own ship, and the
 // smallest CPA of the targets that pass close within the next 30 minutes, which
 // the AIS alarm reads on "minCpaChanged".
+//
+// Built for a crowded channel: ageing touches only the targets whose state
+// changes, one own-ship update (a GPS fix, an own-station report) recalculates
+// every target once, and the store holds at most maxTargets(): a new target
+// beyond it takes the place of the longest silent one.
 class AisContainer : public EventDispatcher {
   public:
     static constexpr unsigned CPTA_LIMIT = 30;
     // Targets silent this long turn inactive, and leave the store after the second.
     static constexpr double INACTIVE_AFTER_MS = 60'000;
     static constexpr double OUTDATED_AFTER_MS = 90'000;
+    static constexpr std::size_t MAX_TARGETS = 5'000;
     // The own station's reports take precedence over the boat's GPS this long.
     static constexpr std::int64_t OWN_STATION_VALID_MS = 60'000;
     static constexpr double NO_CPA = 1000;
@@ -64,6 +72,11 @@ class AisContainer : public EventDispatcher {
     void setCpaLimit(double limit);
 
     void recalculateAllDistance();
+    // One report's or fix's own-ship values at once, then one recalculation
+    // (also when nothing changed: the targets move all the same). A heading
+    // is assigned only when given, and then "own-ship-heading-changed" follows.
+    void updateOwnShip(std::optional<double> heading, double course, const Coordinate& coordinate,
+                       double speed);
     // How many recalculations have run; an own-ship update that changed nothing
     // runs one itself, so a target closing in on a boat at rest is still announced.
     std::uint64_t recalculations() const { return recalculations_; }
@@ -71,7 +84,7 @@ class AisContainer : public EventDispatcher {
     const std::optional<QString>& selectedShipMMSI() const { return selectedShipMMSI_; }
     void setSelectedShipMMSI(const std::optional<QString>& mmsi);
     // MMSIs of the stored targets by their last position report, oldest first.
-    const std::list<QString>& shipInOrderedList() const { return order_; }
+    QStringList shipInOrderedList() const;
     const QHash<QString, std::shared_ptr<Vessel>>& container() const { return container_; }
 
     void removeShip(const QString& mmsi);
@@ -89,15 +102,32 @@ class AisContainer : public EventDispatcher {
     void updateOwnShipFromGps(double lat, double lon, double sogKnots, double cogDeg);
     bool ownStationActive() const;
 
+    // The most targets the store holds (MAX_TARGETS unless set otherwise).
+    std::size_t maxTargets() const { return maxTargets_; }
+    void setMaxTargets(std::size_t n) { maxTargets_ = n < 1 ? 1 : n; }
+
   private:
+    // The own ship's side of a recalculation, worked out once for all targets.
+    struct OwnTerms;
+
     AisContainer();
     void computeOwnShipValues(Vessel& ship);
+    void computeOwnShipValues(Vessel& ship, const OwnTerms& own);
+    static const Vessel::Motion& motionOf(Vessel& ship);
+    void ownShipChanged();
     void ownShipTimestampChanged();
     void dispatchShipChanged(const std::shared_ptr<Vessel>& ship);
     // A plain event, built only when someone listens.
     void announce(const QString& type);
     void forget(const QString& mmsi);
+    void forget(Vessel& ship);
     void index(const std::shared_ptr<Vessel>& ship);
+    // Makes room for one more target by dropping the longest silent one.
+    void makeRoom();
+    // A target that left may have held the smallest CPA: the smallest of the
+    // others is taken from their stored values and announced.
+    void targetLeft(const Vessel& ship);
+    bool countsForMinCpa(const Vessel& ship) const;
     std::vector<std::shared_ptr<Vessel>> targetsInOrder() const;
 
     OwnShip ownShip_;
@@ -105,8 +135,15 @@ class AisContainer : public EventDispatcher {
     // The targets whose MMSI text is a plain decimal number, by that number:
     // decoded reports find their target without making text.
     QHash<std::uint32_t, std::shared_ptr<Vessel>> byNumber_;
-    // Report order; a report moves its target to the end.
-    std::list<QString> order_;
+    // Report order, oldest first; a report moves its target to the end. The
+    // targets before firstActive_ have turned inactive, the others not yet.
+    std::list<std::shared_ptr<Vessel>> order_;
+    std::list<std::shared_ptr<Vessel>>::iterator firstActive_ = order_.end();
+    std::size_t maxTargets_ = MAX_TARGETS;
+    bool capReported_ = false;
+    // An own-ship update is under way: its property events wait for one
+    // recalculation at its end.
+    bool updatingOwnShip_ = false;
     std::uint32_t cpaLimit_ = 2;
     double minCpa_ = NO_CPA;
     std::optional<QString> selectedShipMMSI_;

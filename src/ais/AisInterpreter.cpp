@@ -56,15 +56,10 @@ void setOwnShip(double heading, bool withHeading, double course, double lat, dou
     // A report without a fix says nothing about where we are; the GPS may stand in.
     if (!aisvalue::positionAvailable(lat, lon)) return;
     store.noteOwnStationReport();
-    OwnShip& own = store.ownShip();
-    const std::uint64_t before = store.recalculations();
-    if (withHeading) own.setHeading(heading);
-    own.setCourse(course);
-    own.setCoordinate(Coordinate{lat, lon});
-    own.setSpeed(speed);
-    // A class B station at rest repeats its report unchanged; the targets around
-    // it still move and their CPA must reach the alarm.
-    if (store.recalculations() == before) store.recalculateAllDistance();
+    // One recalculation, also when a class B station at rest repeats its report
+    // unchanged: the targets around it still move and their CPA must reach the alarm.
+    store.updateOwnShip(withHeading ? std::optional<double>(heading) : std::nullopt, course,
+                        Coordinate{lat, lon}, speed);
 }
 }  // namespace
 

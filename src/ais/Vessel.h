@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <list>
+#include <memory>
 #include <optional>
 
 class QImage;
@@ -111,7 +112,16 @@ class Vessel {
     // The store holding this very object under its MMSI, if any, its place in
     // the store's report order there, and its key in the store's number index.
     const AisContainer* store_ = nullptr;
-    std::list<QString>::iterator orderPos_;
+    std::list<std::shared_ptr<Vessel>>::iterator orderPos_;
+    // What the store works out of the target's own fields for every
+    // recalculation, kept until a report changes those fields.
+    struct Motion {
+        double lat = NaN, lon = NaN, speed = NaN, course = NaN, heading = NaN;
+        double cosLat = 0, sinLat = 0;
+        bool moving = false;  // the velocity below is known
+        double vn = 0, ve = 0;
+    };
+    Motion motion_;
     std::optional<std::uint32_t> numberKey_;
     std::optional<QString> callsign_;
     std::optional<QString> name_;

@@ -2,6 +2,7 @@
 #include "ais/AisEvents.h"
 #include "ais/AisInterpreter.h"
 #include "base/Clock.h"
+#include "base/SystemLogger.h"
 #include "core/UnitKinds.h"
 #include "support/TestSupport.h"
 
@@ -189,19 +190,36 @@ TEST_F(AisStore, ATargetReportLowersMinCpaSilentlyUntilTheNextOwnReport) {
     EXPECT_DOUBLE_EQ(0.25, store().minCpa());
 }
 
-TEST_F(AisStore, OwnStationReportRunsOneRecalculationPerChangedValue) {
+// One report or fix changes heading, course, position and speed at once: the
+// store recalculates every target once for it, not once per changed value.
+TEST_F(AisStore, OneOwnShipUpdateRecalculatesEveryTargetOnce) {
+    target("a", 2, 1, 0, 0);
+    target("b", -1, 3, 4, 90);
     recordEvents();
     test::PositionReport r;
     r.lat = 0.01;
     r.sog = 5;
     r.cog = 10;
     r.heading = 12;
+    std::uint64_t before = store().recalculations();
     ASSERT_TRUE(AisInterpreter::getInstance().parseSentence(
         test::sentence(test::positionPayload(r), "AIVDO")));
-    // heading (always), course, position and speed each changed.
-    EXPECT_EQ(4, events_.count("minCpaChanged"));
-    EXPECT_EQ(1, events_.count("own-ship-heading-changed"));
+    EXPECT_EQ(1u, store().recalculations() - before);
+    EXPECT_EQ((QStringList{"ship-changed:a", "ship-changed:b", "all-ship-data-changed",
+                           "minCpaChanged", "own-ship-heading-changed"}),
+              events_);
     EXPECT_TRUE(store().ownStationActive());
+
+    // The GPS under way, every value new at each fix; with a heading left over
+    // from the own station, which it clears.
+    clock_.advance(AisContainer::OWN_STATION_VALID_MS + 1);
+    for (int fix = 0; fix < 3; ++fix) {
+        before = store().recalculations();
+        store().updateOwnShipFromGps(0.001 * fix, 0.002, 5 + fix, 20 + fix);
+        EXPECT_EQ(1u, store().recalculations() - before) << fix;
+    }
+    EXPECT_TRUE(std::isnan(own().heading()));
+    EXPECT_DOUBLE_EQ(7, own().speed());
 }
 
 TEST_F(AisStore, OwnShipFromGpsWhenTheOwnStationIsSilent) {
@@ -327,11 +345,10 @@ TEST_F(AisStore, SilentTargetsTurnInactiveThenLeave) {
     EXPECT_FALSE(store().container().contains("old"));
     EXPECT_EQ(QStringList{"new"}, test::orderOf(store()));
     EXPECT_FALSE(store().selectedShipMMSI().has_value());
-    // The target that held the smallest CPA is gone, and the alarm hears so.
-    // ("new" is now 60.001 s silent itself.)
+    // The target that held the smallest CPA is gone, and the alarm hears the
+    // smallest of the others. ("new" is now 60.001 s silent itself.)
     EXPECT_EQ((QStringList{"aisVesselSelectedMMSI", "ship-changed:old", "aisVesselSelectedMMSI",
-                           "ship-changed:new", "ship-changed:new", "all-ship-data-changed",
-                           "minCpaChanged"}),
+                           "minCpaChanged", "ship-changed:new"}),
               events_);
     EXPECT_DOUBLE_EQ(1.0, store().minCpa());
 
@@ -339,6 +356,79 @@ TEST_F(AisStore, SilentTargetsTurnInactiveThenLeave) {
     ASSERT_EQ(Vessel::SHIP_INACTIVE, store().container().value("new")->shipStatus);
     target("new", 2, 1, 0, 0);
     EXPECT_EQ(Vessel::SHIP_ACTIVE, store().container().value("new")->shipStatus);
+}
+
+// A crowd of silent targets: each is touched when it turns inactive and when
+// it leaves, never again at the reports in between, and their leaving starts
+// no recalculation of the others.
+TEST_F(AisStore, AgeingTouchesOnlyTargetsThatChangeState) {
+    placeOwn(0, 6);
+    constexpr int CROWD = 300;
+    for (int k = 0; k < CROWD; ++k) target(QStringLiteral("c%1").arg(k), 5 + k * 0.01, 3, 1, 180);
+    clock_.advance(1);
+    store().stampReport();
+    target("live", 2, 0.5, 0, 0);
+    recordEvents();
+    const std::uint64_t recalculations = store().recalculations();
+    int crowdEvents = 0;
+    auto countCrowd = [&] {
+        for (const QString& e : std::as_const(events_))
+            if (e.startsWith("ship-changed:c")) ++crowdEvents;
+        events_.clear();
+    };
+    clock_.advance(60'000);  // the crowd is 60.001 s silent
+    store().stampReport();
+    target("live", 2, 0.5, 0, 0);
+    countCrowd();
+    EXPECT_EQ(CROWD, crowdEvents);
+    for (int report = 0; report < 20; ++report) {
+        clock_.advance(1000);
+        store().stampReport();
+        target("live", 2, 0.5, 0, 0);
+    }
+    crowdEvents = 0;
+    countCrowd();
+    EXPECT_EQ(0, crowdEvents);
+    for (int k = 0; k < CROWD; ++k)
+        EXPECT_EQ(Vessel::SHIP_INACTIVE,
+                  store().container().value(QStringLiteral("c%1").arg(k))->shipStatus);
+    clock_.advance(10'000);  // past 90 s: they leave
+    store().stampReport();
+    target("live", 2, 0.5, 0, 0);
+    countCrowd();
+    EXPECT_EQ(CROWD, crowdEvents);
+    EXPECT_EQ(QStringList{"live"}, test::orderOf(store()));
+    EXPECT_EQ(recalculations, store().recalculations());
+    EXPECT_DOUBLE_EQ(0.5, store().minCpa());
+}
+
+TEST_F(AisStore, TheStoreIsCappedAndTheLongestSilentTargetMakesRoom) {
+    QStringList log;
+    SystemLogger::setSink([&](const QString& l) { log << l; });
+    EXPECT_EQ(5000u, store().maxTargets());
+    placeOwn(0, 6);
+    for (int k = 0; k < 5000; ++k) target(QStringLiteral("t%1").arg(k), 1 + k * 0.001, 1, 0, 0);
+    clock_.advance(60'001);  // all silent: inactive at the next report
+    store().stampReport();
+    target("t4999", 2, 1, 0, 0);
+    ASSERT_EQ(Vessel::SHIP_INACTIVE, store().container().value("t0")->shipStatus);
+    ASSERT_EQ(Vessel::SHIP_ACTIVE, store().container().value("t4999")->shipStatus);
+    EXPECT_TRUE(log.isEmpty());
+    recordEvents();
+    target("n1", 3, 1, 0, 0);
+    target("n2", 3, 2, 0, 0);
+    EXPECT_EQ(5000, store().container().size());
+    EXPECT_FALSE(store().container().contains("t0"));
+    EXPECT_FALSE(store().container().contains("t1"));
+    EXPECT_TRUE(store().container().contains("t2"));
+    EXPECT_EQ(2, events_.count("ship-removed"));
+    EXPECT_EQ(1, log.size());
+    EXPECT_TRUE(log.value(0).contains("5000"));
+    // With no inactive target left, the longest silent of the active ones goes.
+    store().setMaxTargets(3);
+    target("n3", 3, 3, 0, 0);
+    EXPECT_EQ((QStringList{"n1", "n2", "n3"}), test::orderOf(store()));
+    SystemLogger::setSink({});
 }
 
 TEST_F(AisStore, EveryDecodedReportStampsItsTarget) {

@@ -90,7 +90,7 @@ inline QString sentence(const QString& payload, const QString& address = QString
 
 // The store's report order, oldest first.
 inline QStringList orderOf(const AisContainer& store) {
-    return QStringList(store.shipInOrderedList().begin(), store.shipInOrderedList().end());
+    return store.shipInOrderedList();
 }
 
 }  // namespace ulvar::test

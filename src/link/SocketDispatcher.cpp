@@ -38,6 +38,7 @@ SocketDispatcher::SocketDispatcher(const Road& road, const LinkServices& service
     newTcpSocket();
     newUdpSocket();
     poll_.onTick = [this] { poll(); };
+    drain_.onTick = [this] { drain(); };
     demo_.onSegment = [this](const QByteArray& bytes) { handleSocketData(bytes); };
     demo_.onEnd = [this] {
         // From the first line again, with a fresh hub and fresh derived data.
@@ -56,18 +57,24 @@ SocketDispatcher::~SocketDispatcher() {
 void SocketDispatcher::newTcpSocket() {
     discard(tcp_);
     tcp_ = new QTcpSocket(owner_.get());
+    // Qt reads no further ahead than this; the sender waits meanwhile.
+    tcp_->setReadBufferSize(TCP_READ_BUFFER);
+    if (connectionType_ == TCP) drain_.reset();
     tcpConnected_ = false;
     QObject::connect(tcp_, &QTcpSocket::connected, owner_.get(), [this] { onTcpConnected(); });
     QObject::connect(tcp_, &QTcpSocket::disconnected, owner_.get(), [this] { onTcpRemoteClose(); });
     QObject::connect(tcp_, &QTcpSocket::errorOccurred, owner_.get(),
                      [this](QAbstractSocket::SocketError e) { onTcpError(e); });
-    QObject::connect(tcp_, &QTcpSocket::readyRead, owner_.get(),
-                     [this] { handleSocketData(tcp_->readAll()); });
+    QObject::connect(tcp_, &QTcpSocket::readyRead, owner_.get(), [this] {
+        // A drain on its way takes this data in its turn.
+        if (!drain_.running()) readTcpPiece();
+    });
 }
 
 void SocketDispatcher::newUdpSocket() {
     discard(udp_);
     udp_ = new QUdpSocket(owner_.get());
+    if (connectionType_ == UDP) drain_.reset();
     QObject::connect(udp_, &QUdpSocket::readyRead, owner_.get(), [this] { onUdpReadyRead(); });
     QObject::connect(
         udp_, &QUdpSocket::errorOccurred, owner_.get(),
@@ -137,6 +144,7 @@ void SocketDispatcher::connect() {
             return;
         }
         const QHostAddress host(settings.host());
+        udpSource_ = host;
         const qint64 sent =
             host.isNull()
                 ? -1
@@ -203,6 +211,7 @@ void SocketDispatcher::close(bool withMessage) {
 
 void SocketDispatcher::dropSockets() {
     poll_.stop();
+    drain_.reset();
     if (tcp_->state() != QAbstractSocket::UnconnectedState) newTcpSocket();
     if (udp_->state() != QAbstractSocket::UnconnectedState) newUdpSocket();
     tcpConnected_ = false;
@@ -265,15 +274,51 @@ void SocketDispatcher::onTcpError(QAbstractSocket::SocketError error) {
 }
 
 void SocketDispatcher::onUdpReadyRead() {
+    // A drain on its way takes these datagrams in its turn.
+    if (!drain_.running()) readUdpBatch();
+}
+
+void SocketDispatcher::drain() {
+    if (connectionType_ == UDP)
+        readUdpBatch();
+    else
+        readTcpPiece();
+}
+
+bool SocketDispatcher::isSourceAddress(const QHostAddress& source, const QHostAddress& sender) {
+    // A socket bound on every address reports IPv4 senders as mapped IPv6.
+    return !source.isNull() && sender.isEqual(source, QHostAddress::TolerantConversion);
+}
+
+void SocketDispatcher::readUdpBatch() {
     // Each datagram is handled to the end before the next; a listener may
-    // close the link meanwhile, which puts a fresh socket in place.
+    // close the link meanwhile, which puts a fresh socket in place. Foreign
+    // datagrams count towards the batch too, so they cannot hold the loop either.
     QUdpSocket* socket = udp_;
-    while (socket == udp_ && socket->hasPendingDatagrams()) {
+    for (int n = 0; n < UDP_BATCH && socket == udp_ && socket->hasPendingDatagrams(); ++n) {
         const QNetworkDatagram datagram = socket->receiveDatagram();
+        if (!isSourceAddress(udpSource_, datagram.senderAddress())) {
+            ++droppedDatagrams_;
+            const QByteArray sender = (datagram.senderAddress().toString() + u':' +
+                                       QString::number(datagram.senderPort()))
+                                          .toLatin1();
+            foreignSenders_.refuse("UDP datagram from another sender than the source: ",
+                                   std::string_view(sender.constData(), sender.size()));
+            continue;
+        }
         setConnected();
-        if (socket != udp_) break;  // closed by a listener of "connected"
+        if (socket != udp_) return;  // closed by a listener of "connected"
         handleSocketData(datagram.data());
     }
+    if (socket == udp_ && socket->hasPendingDatagrams()) drain_.start();
+}
+
+void SocketDispatcher::readTcpPiece() {
+    QTcpSocket* socket = tcp_;
+    const QByteArray bytes = socket->read(TCP_PIECE);
+    if (!bytes.isEmpty()) handleSocketData(bytes);
+    // A listener may have closed the link meanwhile.
+    if (socket == tcp_ && tcp_->bytesAvailable() > 0) drain_.start();
 }
 
 void SocketDispatcher::setConnectionType(std::uint32_t type) {

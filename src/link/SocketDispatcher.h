@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/EventDispatcher.h"
+#include "base/RefusalLog.h"
 #include "base/Timer.h"
 #include "hub/LinkServices.h"
 #include "link/DemoConnection.h"
@@ -30,7 +31,9 @@ class Statuses;
 // bound UDP port woken with one "u" datagram, or the demo replay. Every chunk
 // of bytes received goes to the NMEA log (not the demo's), the framer, the
 // parsers and the data hub, with the AIS sentences and the GPS fix going to
-// the AIS side. Keeps Statuses::socketStatus and announces "connected" and
+// the AIS side. A link hands over at most a bounded batch per turn of the
+// event loop, and UDP takes datagrams only from the configured source's
+// address. Keeps Statuses::socketStatus and announces "connected" and
 // "disconnected" (SocketEvent). Every connect, close and demo start resets the
 // hub and the derived data, and every start of a source the parsers' records,
 // so no value survives from one source into the next. No connection is opened
@@ -40,6 +43,12 @@ class SocketDispatcher : public EventDispatcher {
     static constexpr std::uint32_t TCP = 0;
     static constexpr std::uint32_t UDP = 1;
     static constexpr std::int64_t POLL_MS = 100;
+    // What one turn of the event loop takes from a link before the rest of the
+    // app (timers, frames, touches) gets its turn; the rest waits for the next
+    // turn, so no flood can hold the loop.
+    static constexpr int UDP_BATCH = 64;                  // datagrams
+    static constexpr qint64 TCP_PIECE = 32 * 1024;        // bytes
+    static constexpr qint64 TCP_READ_BUFFER = 64 * 1024;  // bytes Qt holds for us
 
     static inline const QString CLOSE_QUESTION =
         QStringLiteral("This will end the active connection!\nDo you want to continue?");
@@ -94,6 +103,11 @@ class SocketDispatcher : public EventDispatcher {
     void handleSocketData(QByteArrayView bytes);
 
     const DemoConnection& demo() const { return demo_; }
+    // UDP datagrams dropped because they came from another sender than the
+    // configured source.
+    std::uint64_t droppedDatagrams() const { return droppedDatagrams_; }
+    // Whether a datagram from `sender` comes from the configured `source`.
+    static bool isSourceAddress(const QHostAddress& source, const QHostAddress& sender);
     // The local address the UDP port is bound on; every address unless set
     // (tests bind the loopback only).
     void setUdpBindAddress(const QHostAddress& address) { udpBindAddress_ = address; }
@@ -114,6 +128,11 @@ class SocketDispatcher : public EventDispatcher {
     void onTcpRemoteClose();
     void onTcpError(QAbstractSocket::SocketError error);
     void onUdpReadyRead();
+    // One bounded batch of datagrams or piece of the TCP stream; what is left
+    // is taken in a later turn.
+    void readUdpBatch();
+    void readTcpPiece();
+    void drain();
     void announce(const QString& type);
     void stopHub();
     void resetDerivedData();
@@ -129,6 +148,12 @@ class SocketDispatcher : public EventDispatcher {
     QUdpSocket* udp_ = nullptr;
     bool tcpConnected_ = false;
     Timer poll_{POLL_MS};
+    // Fires in a later turn of the event loop while a link has data left.
+    Timer drain_{0, 1};
+    // The UDP source's address, from the settings at connect.
+    QHostAddress udpSource_;
+    std::uint64_t droppedDatagrams_ = 0;
+    RefusalLog foreignSenders_{QStringLiteral("UDP datagrams from other senders")};
     DemoConnection demo_;
     bool isDemoConnected_ = false;
     QHostAddress udpBindAddress_{QHostAddress::Any};

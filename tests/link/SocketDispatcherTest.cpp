@@ -1,6 +1,7 @@
 #include "link/SocketDispatcher.h"
 
 #include "ConnectionHarness.h"
+#include "base/Timer.h"
 #include "hub/ParserNotifier.h"
 #include "hub/SailData.h"
 
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace ulvar;
 using namespace ulvar::test;
@@ -174,6 +177,92 @@ TEST_F(SocketDispatcherTest, UdpWakesTheSourceWithOneUAndItsDatagramsReachTheHub
     clock.advance(1000);
     waitFor([] { return false; }, 30);
     EXPECT_FALSE(source.hasPendingDatagrams());
+}
+
+// A flood of datagrams is taken a bounded batch per turn of the event loop;
+// the rest waits for a later turn, after the other timers have had theirs.
+TEST_F(SocketDispatcherTest, UdpFloodIsTakenABoundedBatchPerTurn) {
+    QUdpSocket source;
+    ASSERT_TRUE(source.bind(QHostAddress::LocalHost, 0));
+    useSource(QStringLiteral("127.0.0.1"), source.localPort());
+    const quint16 own = freeUdpPort();
+    SettingsConfigs::instance().setOwnUDPPort(own);
+    dispatcher().setConnectionType(SocketDispatcher::UDP);
+    dispatcher().connect();
+    ASSERT_TRUE(waitFor([&] { return source.hasPendingDatagrams(); }));
+
+    constexpr int DATAGRAMS = SocketDispatcher::UDP_BATCH + 36;
+    for (int i = 0; i < DATAGRAMS; ++i)
+        ASSERT_EQ(source.writeDatagram(MTW.toUtf8(), QHostAddress::LocalHost, own), MTW.size());
+    auto taken = [&] { return hub.journal.count("minmax:changed:mtw"); };
+    ASSERT_TRUE(waitFor([&] { return taken() > 0; }));
+    // However many times the loop turns for sockets meanwhile, the rest waits
+    // for the link's own next turn (a timer on the test's clock).
+    waitFor([] { return false; }, 30);
+    EXPECT_EQ(taken(), SocketDispatcher::UDP_BATCH);
+
+    Timer other(1);
+    std::vector<int> seen;
+    other.onTick = [&] { seen.push_back(taken()); };
+    other.start();
+    clock.advance(1);
+    clock.advance(1);
+    EXPECT_EQ(taken(), DATAGRAMS);
+    EXPECT_EQ(seen, (std::vector<int>{DATAGRAMS, DATAGRAMS}));
+    EXPECT_EQ(dispatcher().droppedDatagrams(), 0u);
+}
+
+// A TCP source that sends far more than one turn should take: the stream is
+// handed on in pieces of at most TCP_PIECE bytes, and nothing is lost.
+TEST_F(SocketDispatcherTest, TcpFloodIsTakenInBoundedPiecesWithNothingLost) {
+    connectTcp();
+    std::vector<qint64> pieces;
+    NmeaLogger& log = nmeaLog();  // its run mark is in the log before we measure
+    qint64 lastSize = logBytes().size();
+    log.addEventListener(NmeaLogger::FILE_SIZE_CHANGED, [&](Event&) {
+        const qint64 size = logBytes().size();
+        pieces.push_back(size - lastSize);
+        lastSize = size;
+    });
+    // Several times what Qt may hold for the link, so its buffer fills up.
+    QByteArray flood;
+    while (flood.size() < 4 * SocketDispatcher::TCP_READ_BUFFER) flood += MTW.toUtf8();
+    const int sentences = static_cast<int>(flood.size() / MTW.size());
+    peer->write(flood);
+    auto taken = [&] { return hub.journal.count("minmax:changed:mtw"); };
+    // Each round: the link's next turn (a timer on the test's clock), then the
+    // loop runs for the sockets until something more arrives.
+    for (int idle = 0; taken() < sentences && idle < 20;) {
+        const int before = taken();
+        clock.advance(1);
+        waitFor([&] { return taken() > before; }, 100);
+        idle = taken() > before ? 0 : idle + 1;
+    }
+    EXPECT_EQ(taken(), sentences);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_LE(*std::max_element(pieces.begin(), pieces.end()), SocketDispatcher::TCP_PIECE);
+    EXPECT_GE(static_cast<qint64>(pieces.size()), flood.size() / SocketDispatcher::TCP_PIECE);
+}
+
+// Only datagrams from the configured source's address are data. (Tests
+// talk over 127.0.0.1 alone, so other senders are tried on the rule itself.)
+TEST(SocketDispatcherSource, OnlyTheConfiguredAddressIsTheSource) {
+    const QHostAddress source(QStringLiteral("192.168.1.100"));
+    const struct {
+        const char* sender;
+        bool taken;
+    } cases[] = {
+        {"192.168.1.100", true},  {"::ffff:192.168.1.100", true},
+        {"192.168.1.101", false}, {"10.0.0.1", false},
+        {"::1", false},           {"0.0.0.0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            SocketDispatcher::isSourceAddress(source, QHostAddress(QString::fromLatin1(c.sender))),
+            c.taken)
+            << c.sender;
+    // No source configured (a host name, or nothing): nothing is taken.
+    EXPECT_FALSE(SocketDispatcher::isSourceAddress(QHostAddress(), QHostAddress(source)));
 }
 
 TEST_F(SocketDispatcherTest, UdpPortInUseWarnsAndLeavesTheHubStopped) {

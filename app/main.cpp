@@ -16,13 +16,19 @@
 #include "startup/AppRoot.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <optional>
+#include <vector>
 
 using namespace ulvar;
 
@@ -42,9 +48,13 @@ Scene buildScene(DisplayRuntime& rt, const QString& version, const AppRoot& root
     Scene s;
     const float w = stage.stageWidth(), h = stage.stageHeight();
     if (auto launch = Texture::fromFile(AppPaths::appFile("assets/textures/launch.png"))) {
+        // Fitted whole and centred, in its own proportions, on any screen: its
+        // ground is the stage colour, so the rest of the screen runs on.
         auto img = std::make_shared<Image>(launch);
-        img->setWidth(w);
-        img->setHeight(h);
+        const float scale = std::min(w / launch->width(), h / launch->height());
+        img->setWidth(launch->width() * scale);
+        img->setHeight(launch->height() * scale);
+        img->setPosition((w - img->width()) / 2, (h - img->height()) / 2);
         stage.addChild(img);
     }
     if (auto spin = Texture::fromFile(AppPaths::appFile("assets/textures/spinner.png"),
@@ -73,41 +83,147 @@ Scene buildScene(DisplayRuntime& rt, const QString& version, const AppRoot& root
     return s;
 }
 
-// "tap X Y; drag X1 Y1 X2 Y2; frames N" in stage points.
-bool playScript(DisplayRuntime& rt, ManualClock& clock, const QString& script) {
+// A script runs at most this many frames in all: ten minutes at 60 a second.
+constexpr int MAX_SCRIPT_FRAMES = 36'000;
+
+struct Step {
+    enum class Kind { Tap, Drag, Frames } kind;
+    std::vector<float> at;  // stage points
+    int frames = 0;         // the frames the step runs
+};
+
+// "tap X Y; drag X1 Y1 X2 Y2; frames N" in stage points, checked whole before
+// anything runs. Nothing, and `error` says which step is wrong and why.
+std::optional<std::vector<Step>> parseScript(const QString& script, QString& error) {
+    std::vector<Step> steps;
+    long long total = 0;
+    int index = 0;
+    for (const QString& raw : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString text = raw.simplified();
+        if (text.isEmpty()) continue;
+        ++index;
+        auto fail = [&](const QString& why) {
+            error = QStringLiteral("script step %1 \"%2\": %3").arg(index).arg(text, why);
+            return std::nullopt;
+        };
+        const QStringList p = text.split(QLatin1Char(' '));
+        const QString& name = p[0];
+        Step step{Step::Kind::Frames, {}, 0};
+        qsizetype numbers = 0;
+        if (name == QLatin1String("tap")) {
+            step = {Step::Kind::Tap, {}, 2};
+            numbers = 2;
+        } else if (name == QLatin1String("drag")) {
+            step = {Step::Kind::Drag, {}, 11};
+            numbers = 4;
+        } else if (name == QLatin1String("frames")) {
+            numbers = 1;
+        } else {
+            return fail(QStringLiteral("unknown step \"%1\"; the steps are \"tap X Y\", "
+                                       "\"drag X1 Y1 X2 Y2\" and \"frames N\"")
+                            .arg(name));
+        }
+        if (p.size() - 1 != numbers)
+            return fail(QStringLiteral("%1 takes %2 number%3, not %4")
+                            .arg(name)
+                            .arg(numbers)
+                            .arg(numbers == 1 ? "" : "s")
+                            .arg(p.size() - 1));
+        if (step.kind == Step::Kind::Frames) {
+            bool ok = false;
+            const int n = p[1].toInt(&ok);
+            if (!ok || n < 1 || n > MAX_SCRIPT_FRAMES)
+                return fail(QStringLiteral("N must be a whole number from 1 to %1, not \"%2\"")
+                                .arg(MAX_SCRIPT_FRAMES)
+                                .arg(p[1]));
+            step.frames = n;
+        } else {
+            for (qsizetype i = 1; i < p.size(); ++i) {
+                bool ok = false;
+                const float v = p[i].toFloat(&ok);
+                if (!ok || !std::isfinite(v))
+                    return fail(QStringLiteral("\"%1\" is not a number of stage points").arg(p[i]));
+                step.at.push_back(v);
+            }
+        }
+        total += step.frames;
+        if (total > MAX_SCRIPT_FRAMES)
+            return fail(QStringLiteral("the script would run more than %1 frames in all")
+                            .arg(MAX_SCRIPT_FRAMES));
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+void playScript(DisplayRuntime& rt, ManualClock& clock, const std::vector<Step>& steps) {
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) rt.step(clock, 16);
     };
-    for (const QString& raw : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList p = raw.simplified().split(QLatin1Char(' '));
-        auto num = [&](int i) { return i < p.size() ? p[i].toFloat() : 0.f; };
-        if (p[0] == QLatin1String("tap") && p.size() == 3) {
-            rt.processTouches({{0, TouchPhase::Began, num(1), num(2)}});
-            frames(1);
-            rt.processTouches({{0, TouchPhase::Ended, num(1), num(2)}});
-            frames(1);
-        } else if (p[0] == QLatin1String("drag") && p.size() == 5) {
-            rt.processTouches({{0, TouchPhase::Began, num(1), num(2)}});
-            for (int i = 1; i <= 10; ++i) {
+    for (const Step& s : steps) {
+        const std::vector<float>& a = s.at;
+        switch (s.kind) {
+            case Step::Kind::Tap:
+                rt.processTouches({{0, TouchPhase::Began, a[0], a[1]}});
                 frames(1);
-                rt.processTouches({{0, TouchPhase::Moved, num(1) + (num(3) - num(1)) * i / 10,
-                                    num(2) + (num(4) - num(2)) * i / 10}});
-            }
-            rt.processTouches({{0, TouchPhase::Ended, num(3), num(4)}});
-            frames(1);
-        } else if (p[0] == QLatin1String("frames") && p.size() == 2) {
-            frames(p[1].toInt());
-        } else {
-            std::fprintf(stderr, "unknown script step: %s\n", qPrintable(raw));
-            return false;
+                rt.processTouches({{0, TouchPhase::Ended, a[0], a[1]}});
+                frames(1);
+                break;
+            case Step::Kind::Drag:
+                rt.processTouches({{0, TouchPhase::Began, a[0], a[1]}});
+                for (int i = 1; i <= 10; ++i) {
+                    frames(1);
+                    rt.processTouches({{0, TouchPhase::Moved, a[0] + (a[2] - a[0]) * i / 10,
+                                        a[1] + (a[3] - a[1]) * i / 10}});
+                }
+                rt.processTouches({{0, TouchPhase::Ended, a[2], a[3]}});
+                frames(1);
+                break;
+            case Step::Kind::Frames:
+                frames(s.frames);
+                break;
         }
     }
-    return true;
+}
+
+// Renders offscreen after the script and writes the picture as PNG; the exit
+// code and a line on stderr say what went wrong.
+int takeScreenshot(DisplayRuntime& runtime, const QString& version, const AppRoot& root,
+                   ManualClock& clock, const QString& file, const QString& script) {
+    QString error;
+    const auto steps = parseScript(script, error);
+    if (!steps) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    buildScene(runtime, version, root);
+    playScript(runtime, clock, *steps);
+    runtime.step(clock, 16);
+    const QImage shot = runtime.renderToImage();
+    if (shot.isNull()) {
+        const double mib =
+            double(runtime.pixelWidth()) * runtime.pixelHeight() * 4 / (1024.0 * 1024.0);
+        std::fprintf(stderr, "cannot make a %dx%d picture (%.0f MiB): out of memory\n",
+                     runtime.pixelWidth(), runtime.pixelHeight(), mib);
+        return 3;
+    }
+    const QFileInfo target(file);
+    if (!target.absoluteDir().exists()) {
+        std::fprintf(stderr, "cannot write %s: the folder %s does not exist\n",
+                     qPrintable(target.absoluteFilePath()), qPrintable(target.absolutePath()));
+        return 1;
+    }
+    if (!shot.save(target.absoluteFilePath(), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(target.absoluteFilePath()));
+        return 1;
+    }
+    std::printf("screenshot %dx%d written to %s\n", shot.width(), shot.height(),
+                qPrintable(target.absoluteFilePath()));
+    return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Ulvar");
     QCoreApplication::setApplicationName("ulvar");
@@ -142,18 +258,10 @@ int main(int argc, char** argv) {
     const QString version = root.platform().applicationVersion();
 
     if (parser.isSet(shotOpt)) {
-        ManualClock& clock = scriptClock;
-        buildScene(runtime, version, root);
-        const bool ok = playScript(runtime, clock, parser.value(scriptOpt));
-        runtime.step(clock, 16);
-        const QImage shot = runtime.renderToImage();
-        if (!ok || !shot.save(parser.value(shotOpt))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(parser.value(shotOpt)));
-            return 1;
-        }
-        std::printf("screenshot %dx%d written to %s\n", shot.width(), shot.height(),
-                    qPrintable(parser.value(shotOpt)));
-        return 0;
+        // A relative path is the user's: taken from the folder the command ran in.
+        return takeScreenshot(runtime, version, root, scriptClock,
+                              QDir::current().absoluteFilePath(parser.value(shotOpt)),
+                              parser.value(scriptOpt));
     }
 
     buildScene(runtime, version, root);
@@ -172,4 +280,15 @@ int main(int argc, char** argv) {
         desktop->setWindowId(window.winId());
     runtime.start();
     return app.exec();
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // A screen size or script too large for this machine says so rather
+        // than leaving a bare abort.
+        std::fputs("out of memory\n", stderr);
+        return 3;
+    }
 }

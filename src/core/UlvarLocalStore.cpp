@@ -15,6 +15,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -216,9 +217,13 @@ ReadResult readMap(StoreLock& lock) {
             QStringLiteral("UlvarLocalStore: cannot read %1: %2").arg(path, file.errorString()));
         return {ReadState::Unreadable, {}};
     }
-    const QByteArray bytes = file.read(UlvarLocalStore::MAX_FILE_SIZE + 1);
+    // Never more than the limit is read, nor a buffer of the limit's size
+    // made for a small file.
+    const qint64 size = std::min(file.size(), UlvarLocalStore::MAX_FILE_SIZE);
+    const QByteArray bytes = file.read(size + 1);
     file.close();
-    const bool oversize = bytes.size() > UlvarLocalStore::MAX_FILE_SIZE;
+    const bool oversize = bytes.size() > UlvarLocalStore::MAX_FILE_SIZE ||
+                          file.size() > UlvarLocalStore::MAX_FILE_SIZE;
     std::optional<Decoded> d = oversize ? std::nullopt : decode(bytes);
     if (d && !d->damaged && d->version == FORMAT_VERSION) return {ReadState::Decoded, d->map};
 

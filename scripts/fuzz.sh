@@ -17,7 +17,7 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DULVAR_FUZZ=ON -DULVAR_TESTS=ON -DULVAR_BENCH=OFF -UCMAKE_PROJECT_Ulvar_INCLUDE >"$BUILD.log" 2>&1 \
   || { cat "$BUILD.log"; exit 1; }
 rm -f "$BUILD.log"
-TARGETS=(nmea_fuzz websocket_fuzz)
+TARGETS=(nmea_fuzz websocket_fuzz store_fuzz polar_fuzz)
 cmake --build "$BUILD" --target "${TARGETS[@]}"
 
 work=$(mktemp -d)
@@ -59,16 +59,27 @@ printf "$frames" >"$ws/frames"
 printf '\x82\x7e\x00\x80%0128d\x82\x7f\x00\x00\x00\x00\x00\x00\x00\x02ab' 0 >"$ws/lengths"
 printf 'wss://cloud.example.com/websocket?x=1\n' >"$ws/uri"
 
+# Polar seeds: the shipped polar files and a small Deckman one; the store
+# target writes sound store files of its own into its seed folder.
+mkdir -p "$work/seeds-polar_fuzz" "$work/seeds-store_fuzz"
+cp data/configs/*.csv "$work/seeds-polar_fuzz/"
+printf 'twa 6 8\n6 6 4.1 45 5.0 90 4.6 150\n8 8 5.0 42 6.1 90 5.8 150\n' >"$work/seeds-polar_fuzz/small.d"
+
+# The time budget is shared between the targets.
 per_target=$((TOTAL_SECONDS / ${#TARGETS[@]}))
 status=0
 for t in "${TARGETS[@]}"; do
-  seeds="$work/seeds"
-  [ "$t" = websocket_fuzz ] && seeds="$ws"
+  case "$t" in
+    nmea_fuzz) seeds="$work/seeds" ;;
+    websocket_fuzz) seeds="$ws" ;;
+    *) seeds="$work/seeds-$t" ;;
+  esac
   mkdir -p "$work/corpus-$t"
   echo "=== fuzz: $t for ${per_target}s"
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  "$BUILD/tests/fuzz/$t" -max_total_time="$per_target" -timeout=10 -rss_limit_mb=2048 \
+  ULVAR_FUZZ_WRITE_SEEDS="$work/seeds-store_fuzz" \
+    "$BUILD/tests/fuzz/$t" -max_total_time="$per_target" -timeout=10 -rss_limit_mb=2048 \
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$t-" \
     "$work/corpus-$t" "$seeds" || status=1
 done

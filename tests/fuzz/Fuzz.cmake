@@ -23,7 +23,7 @@ function(ulvar_fuzz_targets)
   endif()
 
   set(sanitizers ${ULVAR_FUZZ_SANITIZERS})
-  foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_cloud)
+  foreach(lib ulvar_base ulvar_core ulvar_ais ulvar_nmea ulvar_cloud ulvar_polar)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers}
                                           -fno-omit-frame-pointer -g)
     # Whatever links an instrumented library needs the sanitizer runtimes too.
@@ -33,4 +33,6 @@ function(ulvar_fuzz_targets)
   ulvar_fuzz_executable(nmea_fuzz NmeaFuzz.cpp ulvar_nmea)
   target_link_libraries(nmea_fuzz PRIVATE ulvar_ais)
   ulvar_fuzz_executable(websocket_fuzz WebSocketFuzz.cpp ulvar_cloud)
+  ulvar_fuzz_executable(store_fuzz StoreFuzz.cpp ulvar_core)
+  ulvar_fuzz_executable(polar_fuzz PolarFuzz.cpp ulvar_polar)
 endfunction()

@@ -37,6 +37,19 @@ class SocketDispatcherTest : public ConnectionTest {
         ASSERT_TRUE(waitFor([&] { return Statuses::instance().socketStatus(); }));
     }
 
+    // A UDP source on the loopback, the dispatcher bound and its wake-up "u"
+    // arrived there; the dispatcher's own port.
+    quint16 connectUdp(QUdpSocket& source) {
+        EXPECT_TRUE(source.bind(QHostAddress::LocalHost, 0));
+        useSource(QStringLiteral("127.0.0.1"), source.localPort());
+        const quint16 own = freeUdpPort();
+        SettingsConfigs::instance().setOwnUDPPort(own);
+        dispatcher().setConnectionType(SocketDispatcher::UDP);
+        dispatcher().connect();
+        EXPECT_TRUE(waitFor([&] { return source.hasPendingDatagrams(); }));
+        return own;
+    }
+
     QTcpServer server;
     std::unique_ptr<QTcpSocket> peer;
 };
@@ -152,14 +165,8 @@ TEST_F(SocketDispatcherTest, RefusedConnectWarnsAndStopsTheHub) {
 
 TEST_F(SocketDispatcherTest, UdpWakesTheSourceWithOneUAndItsDatagramsReachTheHub) {
     QUdpSocket source;
-    ASSERT_TRUE(source.bind(QHostAddress::LocalHost, 0));
-    useSource(QStringLiteral("127.0.0.1"), source.localPort());
-    const quint16 own = freeUdpPort();
-    SettingsConfigs::instance().setOwnUDPPort(own);
-    dispatcher().setConnectionType(SocketDispatcher::UDP);
-    dispatcher().connect();
-
-    ASSERT_TRUE(waitFor([&] { return source.hasPendingDatagrams(); }));
+    const quint16 own = connectUdp(source);
+    ASSERT_TRUE(source.hasPendingDatagrams());
     const QNetworkDatagram wake = source.receiveDatagram();
     EXPECT_EQ(wake.data(), QByteArray("u"));
     EXPECT_EQ(wake.senderPort(), own);
@@ -183,13 +190,7 @@ TEST_F(SocketDispatcherTest, UdpWakesTheSourceWithOneUAndItsDatagramsReachTheHub
 // the rest waits for a later turn, after the other timers have had theirs.
 TEST_F(SocketDispatcherTest, UdpFloodIsTakenABoundedBatchPerTurn) {
     QUdpSocket source;
-    ASSERT_TRUE(source.bind(QHostAddress::LocalHost, 0));
-    useSource(QStringLiteral("127.0.0.1"), source.localPort());
-    const quint16 own = freeUdpPort();
-    SettingsConfigs::instance().setOwnUDPPort(own);
-    dispatcher().setConnectionType(SocketDispatcher::UDP);
-    dispatcher().connect();
-    ASSERT_TRUE(waitFor([&] { return source.hasPendingDatagrams(); }));
+    const quint16 own = connectUdp(source);
 
     constexpr int DATAGRAMS = SocketDispatcher::UDP_BATCH + 36;
     for (int i = 0; i < DATAGRAMS; ++i)

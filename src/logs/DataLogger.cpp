@@ -1,10 +1,10 @@
 #include "logs/DataLogger.h"
 
 #include "base/AppPaths.h"
+#include "base/SystemLogger.h"
 #include "core/BaseSailData.h"
 #include "core/RecordFields.h"
 #include "core/RecordRegistry.h"
-#include "base/SystemLogger.h"
 #include "hub/SailData.h"
 
 #include <QDir>

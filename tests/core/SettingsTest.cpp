@@ -1,5 +1,5 @@
-#include "core/Settings.h"
 #include "base/SystemLogger.h"
+#include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "logs/DataLogger.h"
 
+#include "base/SystemLogger.h"
 #include "core/RecordRegistry.h"
 #include "core/SentenceRecords.h"
-#include "base/SystemLogger.h"
 #include "hub/SailData.h"
 #include "support/TestSupport.h"
 

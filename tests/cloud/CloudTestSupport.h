@@ -164,6 +164,9 @@ class TestCertificates {
     // Self-signed for "localhost" and 127.0.0.1.
     Pair selfSigned;
     static QString error;
+    // The PEM files of the folder: "ca.pem", and "<name>.pem" with "<name>.key"
+    // for the pairs "localhost", "other" and "self".
+    QString file(const QString& name) const { return dir_.path() + u'/' + name; }
 
   private:
     TestCertificates() = default;

@@ -264,9 +264,12 @@ void CloudHandler::uploadAnswered(const HttpAnswer& answer) {
     uploading_ = false;
     if (answer.answered && answer.status == 200) {
         if (services_.nmeaLog) services_.nmeaLog->deleteLogFile();
-    } else if (services_.notifications) {
-        services_.notifications->createWarning(UPLOAD_WARNING_KIND, UPLOAD_FAILED_TEXT, 0);
+    } else {
+        SystemLogger::Warn(QStringLiteral("cloud: the log upload failed; the log is kept"));
+        if (services_.notifications)
+            services_.notifications->createWarning(UPLOAD_WARNING_KIND, UPLOAD_FAILED_TEXT, 0);
     }
+    if (services_.nmeaLog) services_.nmeaLog->uploadEnded();
 }
 
 // ---- download queue ----

@@ -3,7 +3,8 @@
 #include "base/EventDispatcher.h"
 #include "cloud/CloudHttp.h"
 #include "cloud/SignInStore.h"
-#include "hub/NeighbourServices.h"
+#include "hub/LinkServices.h"
+#include "hub/LogServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,7 +84,7 @@ class CloudHandler : public EventDispatcher, public ILogUploadService {
     void getPolars();
     // Uploads the compressed log at `file` while signed in (`name` is unused).
     void saveLogFile(const QString& name, const QString& file) override;
-    bool uploadRunning() const { return uploading_; }
+    bool uploadRunning() const override { return uploading_; }
 
     // The download queue: at most one download at a time, the most recently
     // queued waiting polar next.

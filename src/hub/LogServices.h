@@ -15,6 +15,8 @@ class ILogUploadService {
     // Posts the compressed log at filePath; on HTTP 200 the client calls
     // NmeaLogger::deleteLogFile().
     virtual void saveLogFile(const QString& name, const QString& filePath) = 0;
+    // True while an upload's request waits for its answer.
+    virtual bool uploadRunning() const = 0;
 };
 
 struct LogServices {

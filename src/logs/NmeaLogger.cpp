@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include <utility>
 #include <vector>
 
 namespace ulvar {
@@ -160,6 +161,13 @@ void NmeaLogger::uploadToServer() {
         SystemLogger::Error(QStringLiteral("no cloud client to upload the NMEA log"));
         return;
     }
+    // One upload at a time: the data set aside must not grow under a running
+    // request, or its answer would delete what it never carried. This one
+    // goes when that one has ended.
+    if (services_.logUpload->uploadRunning()) {
+        uploadWaiting_ = true;
+        return;
+    }
     if (!collectPending()) return;  // no log at all: nothing written, nothing sent
     // The stream now goes to a fresh log; tell the log section its size.
     dispatchEventWith(FILE_SIZE_CHANGED);
@@ -168,6 +176,10 @@ void NmeaLogger::uploadToServer() {
         return;
     }
     services_.logUpload->saveLogFile(QString(), uploadPath());
+}
+
+void NmeaLogger::uploadEnded() {
+    if (std::exchange(uploadWaiting_, false)) uploadToServer();
 }
 
 void NmeaLogger::deleteLogFile() {

@@ -46,6 +46,9 @@ class NmeaLogger : public EventDispatcher {
     void uploadToServer();
     // The upload was accepted: removes the uploaded data and the compressed copy.
     void deleteLogFile();
+    // The cloud client's answer to an upload is in (after deleteLogFile when it
+    // was accepted): an upload asked for meanwhile goes now.
+    void uploadEnded();
     QString getNativePath() const;
 
     QString pendingPath() const;
@@ -63,6 +66,7 @@ class NmeaLogger : public EventDispatcher {
     bool appendFailureReported_ = false;
     // A chunk did not fit under the cap: nothing more goes into this log.
     bool full_ = false;
+    bool uploadWaiting_ = false;
 };
 
 }  // namespace ulvar

@@ -115,8 +115,23 @@ bool RestPeer::respond(const QString& call, int status, const QByteArray& body,
                                             {"count", count}}}});
 }
 
-bool RestPeer::hold(const QString& call) {
-    return command({{"respond", QJsonObject{{"path", "/api/v1/" + call}, {"hold", true}}}});
+bool RestPeer::hold(const QString& call, int status, const QByteArray& body,
+                    const QList<std::pair<QString, QString>>& headers) {
+    QJsonArray h;
+    for (const auto& [n, v] : headers) h.append(QJsonArray{n, v});
+    return command({{"respond", QJsonObject{{"path", "/api/v1/" + call},
+                                            {"hold", true},
+                                            {"status", status},
+                                            {"body", QString::fromUtf8(body)},
+                                            {"headers", h}}}});
+}
+
+bool RestPeer::release() {
+    return command({{"release", true}});
+}
+
+bool RestPeer::clearAnswers() {
+    return command({{"clear", true}});
 }
 
 std::vector<RestPeer::Request> RestPeer::requestsTo(const QString& call) const {

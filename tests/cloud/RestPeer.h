@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -52,8 +53,12 @@ class RestPeer {
     // closes the connection without an answer.
     bool respond(const QString& call, int status, const QByteArray& body = {},
                  const QList<std::pair<QString, QString>>& headers = {}, int count = 1);
-    // Never answers the next request to /api/v1/<call>.
-    bool hold(const QString& call);
+    // Holds the answer to the next request to /api/v1/<call> until release().
+    bool hold(const QString& call, int status = 200, const QByteArray& body = {},
+              const QList<std::pair<QString, QString>>& headers = {});
+    bool release();
+    // Forgets the scripted answers not given yet.
+    bool clearAnswers();
 
     const std::vector<Request>& requests() const { return requests_; }
     std::vector<Request> requestsTo(const QString& call) const;

@@ -20,8 +20,10 @@ Commands, one JSON object a line on standard input:
                  "body": "...", "headers": [[n, v]], "count": 1}}
                                 answers the next `count` requests to that path
                                 (without the query) this way; "status": 0 closes
-                                the connection without an answer, "hold": true
-                                never answers
+                                the connection without an answer; with
+                                "hold": true the answer waits for a release
+    {"release": true}           lets every held answer go
+    {"clear": true}             forgets the scripted answers not yet given
     {"quit": true}              stops the server
 
 The fixture (JSON):
@@ -48,7 +50,8 @@ import urllib.parse
 API = "/api/v1/"
 
 lock = threading.Lock()
-state = {"fixture": {"accounts": [], "polars": {}}, "respond": []}
+state = {"fixture": {"accounts": [], "polars": {}}, "respond": [],
+         "released": threading.Event()}
 
 
 def emit(line):
@@ -87,7 +90,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         forced = self.forced_answer(path)
         if forced is not None:
             if forced.get("hold"):
-                threading.Event().wait()  # never answers; the client gives up
+                with lock:
+                    released = state["released"]
+                released.wait()  # until {"release": true}; then answers as scripted
             if forced.get("status", 200) == 0:
                 self.close_connection = True
                 self.connection.shutdown(2)
@@ -214,6 +219,11 @@ def commands(server):
         with lock:
             if "fixture" in command:
                 state["fixture"] = command["fixture"]
+            if command.get("release"):
+                state["released"].set()
+                state["released"] = threading.Event()
+            if command.get("clear"):
+                state["respond"] = []
             if "respond" in command:
                 state["respond"].append(dict(command["respond"]))
         if command.get("quit"):

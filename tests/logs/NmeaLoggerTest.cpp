@@ -30,6 +30,8 @@ struct FakeUpload : ILogUploadService {
         QFile f(p);
         if (f.open(QIODevice::ReadOnly)) sent = f.readAll();
     }
+    bool uploadRunning() const override { return running; }
+    bool running = false;
 };
 
 QByteArray readAll(const QString& path) {
@@ -180,6 +182,30 @@ TEST_F(NmeaLoggerTest, AnUnacceptedUploadIsSentAgainAheadOfNewerText) {
     EXPECT_EQ(inflateRaw(upload.sent), firstPart + "second\n");
     log().deleteLogFile();
     EXPECT_FALSE(QFileInfo::exists(log().pendingPath()));
+}
+
+// While a request runs, a second upload sets nothing aside: the answer 200 then
+// deletes exactly what that request carried, and the second goes afterwards
+// with only the newer text.
+TEST_F(NmeaLoggerTest, AnUploadAskedForWhileOneRunsWaitsForItsAnswer) {
+    log().writeLog("first\n");
+    const QByteArray firstPart = readAll(logPath());
+    log().uploadToServer();
+    ASSERT_EQ(upload.calls, 1);
+    upload.running = true;
+    log().writeLog("second\n");
+    log().uploadToServer();
+    EXPECT_EQ(upload.calls, 1);
+    EXPECT_EQ(readAll(log().pendingPath()), firstPart);
+    EXPECT_EQ(readAll(logPath()), QByteArray("second\n"));
+
+    log().deleteLogFile();
+    upload.running = false;
+    log().uploadEnded();
+    ASSERT_EQ(upload.calls, 2);
+    EXPECT_EQ(inflateRaw(upload.sent), QByteArray("second\n"));
+    log().uploadEnded();  // nothing waits now
+    EXPECT_EQ(upload.calls, 2);
 }
 
 TEST_F(NmeaLoggerTest, UnacceptedUploadsDoNotPileUpBeyondTheCap) {

@@ -17,10 +17,12 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QSslCertificate>
 
 #include <algorithm>
 #include <cmath>
@@ -240,7 +242,13 @@ int run(int argc, char** argv) {
     QCommandLineOption scriptOpt(
         "script", "Steps before the screenshot: \"tap X Y; drag X1 Y1 X2 Y2; frames N\".", "steps");
     QCommandLineOption demoOpt("demo", "Replay the demo log from the start.");
-    parser.addOptions({deviceOpt, shotOpt, scriptOpt, demoOpt});
+    QCommandLineOption cloudOpt(
+        "cloud-server",
+        "Cloud service base URL instead of the built-in one (plain http only on the loopback).",
+        "url");
+    QCommandLineOption cloudCaOpt("cloud-ca", "PEM file of a CA to trust for the cloud service.",
+                                  "file");
+    parser.addOptions({deviceOpt, shotOpt, scriptOpt, demoOpt, cloudOpt, cloudCaOpt});
     parser.process(app);
 
     const auto profile = DeviceProfile::byName(parser.value(deviceOpt));
@@ -254,7 +262,29 @@ int run(int argc, char** argv) {
     DisplayRuntime runtime(stageW, stageH, profile->width, profile->height);
     // A scripted offscreen run moves time only by its own frames.
     ManualClock scriptClock;
-    AppRoot root({parser.isSet(demoOpt), parser.isSet(shotOpt) ? &scriptClock : nullptr});
+    AppRoot::Options rootOptions;
+    rootOptions.demo = parser.isSet(demoOpt);
+    rootOptions.clock = parser.isSet(shotOpt) ? &scriptClock : nullptr;
+    rootOptions.cloud = CloudEndpoints{};
+    if (parser.isSet(cloudOpt)) {
+        rootOptions.cloud = CloudEndpoints::forServer(parser.value(cloudOpt));
+        if (!rootOptions.cloud) {
+            std::fprintf(stderr, "not a cloud server URL (https, or http on the loopback): %s\n",
+                         qPrintable(parser.value(cloudOpt)));
+            return 2;
+        }
+    }
+    if (parser.isSet(cloudCaOpt)) {
+        QFile pem(parser.value(cloudCaOpt));
+        rootOptions.cloudCaCertificates = pem.open(QIODevice::ReadOnly)
+                                              ? QSslCertificate::fromData(pem.readAll())
+                                              : QList<QSslCertificate>();
+        if (rootOptions.cloudCaCertificates.isEmpty()) {
+            std::fprintf(stderr, "no CA certificate in %s\n", qPrintable(parser.value(cloudCaOpt)));
+            return 2;
+        }
+    }
+    AppRoot root(rootOptions);
     const QString version = root.platform().applicationVersion();
 
     if (parser.isSet(shotOpt)) {

@@ -1,6 +1,8 @@
 #include "startup/AppRoot.h"
 
 #include "base/Clock.h"
+#include "cloud/NetworkMonitor.h"
+#include "cloud/SignInStore.h"
 #include "display/PlatformServices.h"
 
 #include <QStringList>
@@ -45,11 +47,26 @@ AppRoot::AppRoot(const Options& options) : ownsClock_(options.clock != nullptr) 
     if (options.clock) Clock::install(options.clock);
     data_ = std::make_unique<DataSide>();
     data_->loadPolar();
+
+    CloudClient::Options cloud;
+    if (options.cloud) cloud.endpoints = *options.cloud;
+    cloud.deviceName = cloudDeviceName();
+    cloud.extraCaCertificates = options.cloudCaCertificates;
+    network_ = std::make_unique<QtNetworkMonitor>();
+    secrets_ = std::make_unique<KeychainSecretStore>();
+    cloud_ = std::make_unique<CloudClient>(cloud, *secrets_, *network_,
+                                           CloudHandler::Services{&data_->nmeaLog(), nullptr});
+    data_->installLogUpload(&cloud_->cloud());
+    // The stored sign-in, then the push channel, then the polar list.
+    if (options.cloud) cloud_->start();
+
     data_->checkServices();
     if (options.demo) data_->link().connectDemo();
 }
 
 AppRoot::~AppRoot() {
+    data_->installLogUpload(nullptr);
+    cloud_.reset();
     data_.reset();
     if (ownsClock_) Clock::install(nullptr);
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "cloud/CloudClient.h"
+#include "cloud/CloudEndpoints.h"
 #include "startup/DataSide.h"
 
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
+
+#include <optional>
 
 namespace ulvar {
 
@@ -21,11 +27,20 @@ class PlatformServices;
 class AppRoot {
   public:
     struct Options {
+        Options(bool demo = false, Clock* clock = nullptr) : demo(demo), clock(clock) {}
         // Replays the demo log from the start instead of waiting for the menu.
         bool demo = false;
         // A clock to run on instead of the system clock (a scripted,
         // offscreen run); installed for the root's lifetime.
         Clock* clock = nullptr;
+        // The cloud service to sign in to and keep the polars in step with;
+        // without it the cloud client is built (the log upload has its
+        // service) but sends nothing, as in tests that must not leave the
+        // machine.
+        std::optional<CloudEndpoints> cloud;
+        // CAs trusted for the cloud beside the system's roots (a private CA of
+        // a local test server).
+        QList<QSslCertificate> cloudCaCertificates;
     };
 
     explicit AppRoot(const Options& options);
@@ -34,6 +49,7 @@ class AppRoot {
     AppRoot& operator=(const AppRoot&) = delete;
 
     DataSide& data() { return *data_; }
+    CloudClient& cloud() { return *cloud_; }
     PlatformServices& platform();
 
     // Two lines on the data arriving, for the window until the shell shows the
@@ -43,6 +59,9 @@ class AppRoot {
   private:
     bool ownsClock_;
     std::unique_ptr<DataSide> data_;
+    std::unique_ptr<NetworkMonitor> network_;
+    std::unique_ptr<SecretStore> secrets_;
+    std::unique_ptr<CloudClient> cloud_;
 };
 
 }  // namespace ulvar

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "CloudTestSupport.h"
-#include "RestPeer.h"
 #include "base/Clock.h"
 #include "cloud/CloudClient.h"
 #include "cloud/CloudEvent.h"
 #include "cloud/PolarFile.h"
 #include "core/UlvarLocalStore.h"
+#include "support/RestPeer.h"
 
 #include <QDir>
 #include <QFile>

@@ -59,13 +59,15 @@ class DataSideTest : public ::testing::Test {
 
 TEST_F(DataSideTest, StartUpNamesEveryServiceOfTheLayersAboveThatIsMissing) {
     DataSide& data = start();
-    const QStringList all{"NotificationHandler", "SaveHandler",  "ConnectionSettings",
-                          "AlarmHandler",        "SoundHandler", "CloudHandler"};
+    const QStringList all{"NotificationHandler", "SaveHandler", "ConnectionSettings",
+                          "AlarmHandler", "SoundHandler"};
     EXPECT_EQ(data.missingServices(), all);
     for (const QString& name : all)
         EXPECT_EQ(logged.filter(QStringLiteral("[ERROR]")).filter("not installed: " + name).size(),
                   1)
             << name.toStdString();
+    // The root puts the cloud client in as the log's upload.
+    EXPECT_TRUE(logged.filter("CloudHandler").isEmpty());
 
     // Once installed, a service is called and no longer named.
     Journal journal;
@@ -73,8 +75,8 @@ TEST_F(DataSideTest, StartUpNamesEveryServiceOfTheLayersAboveThatIsMissing) {
     FakeChime chime;
     data.installAlarms(&alarms);
     data.installDataChime(&chime);
-    EXPECT_EQ(data.missingServices(), (QStringList{"NotificationHandler", "SaveHandler",
-                                                   "ConnectionSettings", "CloudHandler"}));
+    EXPECT_EQ(data.missingServices(),
+              (QStringList{"NotificationHandler", "SaveHandler", "ConnectionSettings"}));
     feed(QStringLiteral("IIMTW,+14.5,C"));
     EXPECT_EQ(journal.take(), QStringList{"alarm:mtw"});
     EXPECT_EQ(chime.requests, 1);

@@ -204,6 +204,11 @@ class CloudClientTest : public ::testing::Test {
     std::unique_ptr<CloudEventLog> events;
 };
 
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A polar of the fixture.
 inline QJsonObject polarEntry(const QString& id, const QString& name, const QString& content,
                               const QJsonValue& fileName = QJsonValue()) {

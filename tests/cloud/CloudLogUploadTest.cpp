@@ -10,11 +10,6 @@ using namespace ulvar::test;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct FakeNotifications final : INotificationService {
     void createAlert(int, const QString&, int, std::function<void()>,
                      std::function<void()>) override {}

@@ -9,11 +9,6 @@ using namespace ulvar::test;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Rows of polar.db as "remote_id|path", newest first, read with sqlite3 itself.
 QStringList rows(const QString& dbPath, QStringList* tables = nullptr) {
     sqlite3* db = nullptr;

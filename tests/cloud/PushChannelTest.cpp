@@ -129,6 +129,23 @@ TEST_F(PushChannelTest, BinaryAndMisshapenMessagesAreDropped) {
     EXPECT_TRUE(client->pushChannel().connected());
 }
 
+// The stand-in service's own push channel, as the app meets it in local runs.
+TEST_F(CloudClientTest, TheStandInServicesPushChannelKeepsTheListInStep) {
+    storeSignIn();
+    start();
+    ASSERT_TRUE(spinUntil([&] { return client->pushChannel().connected(); }));
+    ASSERT_TRUE(spinUntil([&] { return !peer->pushMessages().isEmpty(); }));
+    const QJsonArray subscribe = QJsonDocument::fromJson(peer->pushMessages()[0].toUtf8()).array();
+    EXPECT_EQ(subscribe.at(0).toString(), "websocket_rails.subscribe");
+    EXPECT_EQ(subscribe.at(1)["data"]["channel"].toString(), "42");
+    ASSERT_TRUE(settle());
+    const int lists = peer->count("get_polars");
+    ASSERT_TRUE(peer->push("new_polar"));
+    ASSERT_TRUE(peer->waitForCount("get_polars", lists + 1));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(polars().status(), PolarFileHandler::STATUS_SYNCED);
+}
+
 TEST_F(PushChannelTest, SignOutClosesTheChannelAndTheLampGoesRed) {
     startOpen();
     ASSERT_EQ(polars().status(), PolarFileHandler::STATUS_SYNCED);

@@ -23,6 +23,7 @@ Commands, one JSON object a line on standard input:
                                 the connection without an answer; with
                                 "hold": true the answer waits for a release
     {"release": true}           lets every held answer go
+    {"push": "new_polar"}       sends that event to every open push channel
     {"clear": true}             forgets the scripted answers not yet given
     {"quit": true}              stops the server
 
@@ -35,10 +36,16 @@ The fixture (JSON):
 A device named "$device" stands for whatever device name signs in. Every call
 but "sign_in" needs the "email" and "device-token" headers of one of the
 account's devices; "get_polars" answers 204 for an empty list.
+
+"/websocket" is the push channel (plain WebSocket, websocket_rails events): it
+greets each connection with "client_connected", takes subscriptions, and sends
+"websocket_rails.ping" every 10 seconds so the client's watchdog sees it alive.
 """
 
 import argparse
 import base64
+import hashlib
+import struct
 import http.server
 import json
 import socketserver
@@ -51,7 +58,8 @@ API = "/api/v1/"
 
 lock = threading.Lock()
 state = {"fixture": {"accounts": [], "polars": {}}, "respond": [],
-         "released": threading.Event()}
+         "released": threading.Event(), "channels": []}
+WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 
 
 def emit(line):
@@ -72,7 +80,85 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
+        if (urllib.parse.urlsplit(self.path).path == "/websocket"
+                and self.headers.get("Upgrade", "").lower() == "websocket"):
+            self.push_channel()
+            return
         self.handle_call()
+
+    # ---- the push channel ----
+
+    def push_channel(self):
+        key = self.headers.get("Sec-WebSocket-Key", "")
+        emit("REQUEST " + json.dumps({"method": "GET", "path": self.path,
+                                      "headers": [[k, v] for k, v in self.headers.items()],
+                                      "body": ""}))
+        accept = base64.b64encode(hashlib.sha1((key + WS_GUID).encode()).digest()).decode()
+        self.send_response(101)
+        self.send_header("Upgrade", "websocket")
+        self.send_header("Connection", "Upgrade")
+        self.send_header("Sec-WebSocket-Accept", accept)
+        self.end_headers()
+        self.wfile.flush()
+        self.close_connection = True
+        channel = {"send_lock": threading.Lock(), "handler": self, "open": True}
+        with lock:
+            state["channels"].append(channel)
+        self.ws_send_event(channel, "client_connected", {"connection_id": id(self)})
+        pinger = threading.Thread(target=self.ws_ping, args=(channel,), daemon=True)
+        pinger.start()
+        try:
+            while True:
+                opcode, payload = self.ws_read_frame()
+                if opcode is None or opcode == 8:
+                    if opcode == 8:
+                        self.ws_send(channel, 8, payload[:2])
+                    break
+                if opcode == 9:
+                    self.ws_send(channel, 10, payload)
+                elif opcode == 1:
+                    emit("PUSH " + payload.decode("utf-8", "replace"))
+        finally:
+            channel["open"] = False
+            with lock:
+                state["channels"].remove(channel)
+
+    def ws_read_frame(self):
+        head = self.rfile.read(2)
+        if len(head) < 2:
+            return None, b""
+        opcode = head[0] & 0x0F
+        length = head[1] & 0x7F
+        if length == 126:
+            length = struct.unpack("!H", self.rfile.read(2))[0]
+        elif length == 127:
+            length = struct.unpack("!Q", self.rfile.read(8))[0]
+        mask = self.rfile.read(4) if head[1] & 0x80 else b"\0\0\0\0"
+        data = self.rfile.read(length)
+        return opcode, bytes(b ^ mask[i % 4] for i, b in enumerate(data))
+
+    def ws_send(self, channel, opcode, payload):
+        if len(payload) < 126:
+            head = struct.pack("!BB", 0x80 | opcode, len(payload))
+        elif len(payload) < 65536:
+            head = struct.pack("!BBH", 0x80 | opcode, 126, len(payload))
+        else:
+            head = struct.pack("!BBQ", 0x80 | opcode, 127, len(payload))
+        with channel["send_lock"]:
+            try:
+                self.wfile.write(head + payload)
+                self.wfile.flush()
+            except OSError:
+                channel["open"] = False
+
+    def ws_send_event(self, channel, name, data):
+        self.ws_send(channel, 1, json.dumps([[name, data]]).encode("utf-8"))
+
+    def ws_ping(self, channel):
+        while channel["open"]:
+            threading.Event().wait(10)
+            if channel["open"]:
+                self.ws_send_event(channel, "websocket_rails.ping", {})
 
     def do_POST(self):
         self.handle_call()
@@ -219,6 +305,7 @@ def commands(server):
         with lock:
             if "fixture" in command:
                 state["fixture"] = command["fixture"]
+            channels = list(state["channels"]) if "push" in command else []
             if command.get("release"):
                 state["released"].set()
                 state["released"] = threading.Event()
@@ -226,6 +313,8 @@ def commands(server):
                 state["respond"] = []
             if "respond" in command:
                 state["respond"].append(dict(command["respond"]))
+        for channel in channels:
+            channel["handler"].ws_send_event(channel, command["push"], {})
         if command.get("quit"):
             emit("OK")
             server.shutdown()

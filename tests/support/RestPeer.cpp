@@ -79,6 +79,8 @@ void RestPeer::readLines() {
         pending_.remove(0, end + 1);
         if (line.startsWith("LISTENING ")) {
             port_ = static_cast<quint16>(line.mid(10).toUInt());
+        } else if (line.startsWith("PUSH ")) {
+            pushed_ << QString::fromUtf8(line.mid(5));
         } else if (line == "OK") {
             ++oks_;
         } else if (line.startsWith("REQUEST ")) {
@@ -128,6 +130,10 @@ bool RestPeer::hold(const QString& call, int status, const QByteArray& body,
 
 bool RestPeer::release() {
     return command({{"release", true}});
+}
+
+bool RestPeer::push(const QString& event) {
+    return command({{"push", event}});
 }
 
 bool RestPeer::clearAnswers() {

@@ -59,6 +59,10 @@ class RestPeer {
     bool release();
     // Forgets the scripted answers not given yet.
     bool clearAnswers();
+    // Sends the event to every open push channel.
+    bool push(const QString& event);
+    // The text messages the push channels received, in order.
+    const QStringList& pushMessages() const { return pushed_; }
 
     const std::vector<Request>& requests() const { return requests_; }
     std::vector<Request> requestsTo(const QString& call) const;
@@ -77,6 +81,7 @@ class RestPeer {
     bool secure_ = false;
     int oks_ = 0;
     std::vector<Request> requests_;
+    QStringList pushed_;
 };
 
 // A fixture with one account, "skipper@example.com" / "hunter2", user id 42,

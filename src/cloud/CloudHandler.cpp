@@ -149,9 +149,8 @@ void CloudHandler::signInAnswered(const HttpAnswer& answer) {
             const QJsonObject root = doc->object();
             for (const QJsonValue& device : root.value(QStringLiteral("devices")).toArray()) {
                 const QJsonObject d = device.toObject();
-                if (d.value(QStringLiteral("name")).toString() != attempt->deviceName ||
-                    !d.value(QStringLiteral("name")).isString())
-                    continue;
+                const QJsonValue name = d.value(QStringLiteral("name"));
+                if (!name.isString() || name.toString() != attempt->deviceName) continue;
                 const QJsonValue t = d.value(QStringLiteral("token"));
                 if (t.isString() && !t.toString().isEmpty()) token = t.toString();
                 break;

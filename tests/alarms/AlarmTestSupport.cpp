@@ -58,6 +58,7 @@ AlarmHandler& AlarmTest::restart() {
     alarms_.reset();
     alarms_ =
         std::make_unique<AlarmHandler>(live, UnitHandler::instance(), Statuses::instance(), speech);
+    if (beforeImport) beforeImport(*alarms_);
     alarms_->importAlarms();
     services.alarms = alarms_.get();
     return *alarms_;

@@ -18,7 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// Texts in the failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace ulvar::test {
 
@@ -61,6 +67,9 @@ class AlarmTest : public ::testing::Test {
     QString savedPath() const;
     QByteArray savedBytes() const;
     void writeSaved(const QByteArray& bytes) const;
+
+    // Runs on every new registry before it imports (kinds of a test's own).
+    std::function<void(AlarmHandler&)> beforeImport;
 
     ScopedManualClock clock{1000};
     TempFolders folders;

@@ -57,7 +57,7 @@ AlarmHandler::AlarmHandler(const LiveData& live, UnitHandler& units, const Statu
                            IAlarmSpeech& speech)
     : live_(live),
       statuses_(statuses),
-      speech_(speech),
+      speech_(&speech),
       keys_(units, [this](const QString& key, UnitKind kind) { unitChangedForKey(key, kind); }) {
     addKind(LimitAlarm::ELEMENT, [](const AlarmElement& e, AlarmHandler& registry) {
         return std::unique_ptr<Alarm>(LimitAlarm::create(e, registry));
@@ -291,7 +291,7 @@ void AlarmHandler::addAlert(const QString& id) {
 void AlarmHandler::removeAlert(const QString& id) {
     const bool had = !alertsContainer_.isEmpty();
     alertsContainer_.removeAll(id);
-    if (had && alertsContainer_.isEmpty() && sourceRunning()) speech_.playEffect(DISALERT);
+    if (had && alertsContainer_.isEmpty() && sourceRunning()) speech_->playEffect(DISALERT);
 }
 
 void AlarmHandler::addInfo(const QString& id) {
@@ -331,7 +331,7 @@ void AlarmHandler::alertTick() {
         Alarm* a = alarm(id);
         if (a && a->isInAlert() && a->enabled() &&
             now - a->lastSystemTimestamp() > ALERT_REPEAT_OFFSET)
-            speech_.addText(*a, SpeechSeverity::REINFO);
+            speech_->addText(*a, SpeechSeverity::REINFO);
     }
 }
 
@@ -341,7 +341,7 @@ void AlarmHandler::infoTick() {
     for (const QString& id : QStringList(infoContainer_)) {
         Alarm* a = alarm(id);
         if (a && a->isInInfo() && now - a->lastSystemTimestamp() > INFO_REPEAT_OFFSET)
-            speech_.addText(*a, SpeechSeverity::REINFO);
+            speech_->addText(*a, SpeechSeverity::REINFO);
     }
 }
 
@@ -360,7 +360,7 @@ void AlarmHandler::validationTick() {
             continue;
         if (!hasAlert()) {
             a->setValidSaidCounter(a->validSaidCounter() + 1);
-            speech_.addText(*a, SpeechSeverity::NODATA);
+            speech_->addText(*a, SpeechSeverity::NODATA);
             reported.push_back(key);
         }
     }

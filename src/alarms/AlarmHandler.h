@@ -71,6 +71,8 @@ class AlarmHandler final : public EventDispatcher, public IAlarmService {
     AlarmHandler(const AlarmHandler&) = delete;
     AlarmHandler& operator=(const AlarmHandler&) = delete;
 
+    // Puts the speech queue in place of the one given at construction.
+    void installSpeech(IAlarmSpeech& speech) { speech_ = &speech; }
     // A kind the import builds from elements of that name ("LimitAlarm" is
     // built in).
     void addKind(const QString& elementName, KindFactory factory);
@@ -117,7 +119,7 @@ class AlarmHandler final : public EventDispatcher, public IAlarmService {
 
     const ListenerKeys& listenerKeys() const { return keys_; }
     const LiveData& liveData() const { return live_; }
-    IAlarmSpeech& speech() const { return speech_; }
+    IAlarmSpeech& speech() const { return *speech_; }
     // A TCP or UDP source or the demo runs.
     bool sourceRunning() const;
     // An alarm's limit, level or switch changed: the saved copy is written
@@ -136,7 +138,7 @@ class AlarmHandler final : public EventDispatcher, public IAlarmService {
 
     const LiveData& live_;
     const Statuses& statuses_;
-    IAlarmSpeech& speech_;
+    IAlarmSpeech* speech_;
     ListenerKeys keys_;
     QHash<QString, KindFactory> kinds_;
 

@@ -60,15 +60,23 @@ AppRoot::AppRoot(const Options& options) : ownsClock_(options.clock != nullptr) 
     // The stored sign-in, then the push channel, then the polar list.
     if (options.cloud) cloud_->start();
 
+    alarms_ = std::make_unique<AlarmSide>(*data_);
     data_->checkServices();
+    alarms_->checkServices();
     if (options.demo) data_->link().connectDemo();
 }
 
 AppRoot::~AppRoot() {
+    // The alarms write what they owe and leave the hub before it goes.
+    alarms_.reset();
     data_->installLogUpload(nullptr);
     cloud_.reset();
     data_.reset();
     if (ownsClock_) Clock::install(nullptr);
+}
+
+QStringList AppRoot::missingServices() const {
+    return data_->missingServices() + alarms_->missingServices();
 }
 
 PlatformServices& AppRoot::platform() {

@@ -2,6 +2,7 @@
 
 #include "cloud/CloudClient.h"
 #include "cloud/CloudEndpoints.h"
+#include "startup/AlarmSide.h"
 #include "startup/DataSide.h"
 
 #include <QList>
@@ -22,8 +23,9 @@ class PlatformServices;
 // Start-up order, shaped for the app shell that joins here: the persisted
 // settings, units and wind correction load first (the data side), then the
 // polar opens (the splash's "Doing some maths..." step), then the services of
-// the layers above go in as their subsystems are built, and last the root
-// names every service that is still missing.
+// the layers above go in as their subsystems are built (the alarms read their
+// file in the units just loaded), and last the root names every service that
+// is still missing.
 class AppRoot {
   public:
     struct Options {
@@ -50,6 +52,11 @@ class AppRoot {
 
     DataSide& data() { return *data_; }
     CloudClient& cloud() { return *cloud_; }
+    // The alarm registry; the shell writes its file when the app goes to the
+    // background (exportAlarms).
+    AlarmHandler& alarms() { return alarms_->alarms(); }
+    // The names of the services not installed yet, of the data side and the alarms.
+    QStringList missingServices() const;
     PlatformServices& platform();
 
     // Two lines on the data arriving, for the window until the shell shows the
@@ -62,6 +69,7 @@ class AppRoot {
     std::unique_ptr<NetworkMonitor> network_;
     std::unique_ptr<SecretStore> secrets_;
     std::unique_ptr<CloudClient> cloud_;
+    std::unique_ptr<AlarmSide> alarms_;
 };
 
 }  // namespace ulvar

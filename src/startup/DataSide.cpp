@@ -102,9 +102,12 @@ void DataSide::checkServices() const {
     const QStringList missing = missingServices();
     for (const ServiceName& s : all) {
         if (!missing.contains(QString::fromLatin1(s.name))) continue;
-        SystemLogger::Error(QStringLiteral("service not installed: %1 (%2)")
-                                .arg(QString::fromLatin1(s.name), QString::fromLatin1(s.without)));
+        logMissingService(QString::fromLatin1(s.name), QString::fromLatin1(s.without));
     }
+}
+
+void DataSide::logMissingService(const QString& name, const QString& without) {
+    SystemLogger::Error(QStringLiteral("service not installed: %1 (%2)").arg(name, without));
 }
 
 void DataSide::loadPolar() {

@@ -50,6 +50,8 @@ class DataSide {
     QStringList missingServices() const;
     // Logs an error naming each missing service and what goes undone without it.
     void checkServices() const;
+    // The error line for one service that is missing.
+    static void logMissingService(const QString& name, const QString& without);
 
     // The start-up's polar step ("Doing some maths..."): the stored or the
     // default polar.

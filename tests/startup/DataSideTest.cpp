@@ -60,8 +60,8 @@ class DataSideTest : public ::testing::Test {
 TEST_F(DataSideTest, StartUpNamesEveryServiceOfTheLayersAboveThatIsMissing) {
     DataSide& data = start();
     const QStringList all{"NotificationHandler", "SaveHandler", "ConnectionSettings",
-                          "AlarmHandler", "SoundHandler"};
-    EXPECT_EQ(data.missingServices(), all);
+                          "SoundHandler", "SpeechHandler"};
+    EXPECT_EQ(root->missingServices(), all);
     for (const QString& name : all)
         EXPECT_EQ(logged.filter(QStringLiteral("[ERROR]")).filter("not installed: " + name).size(),
                   1)

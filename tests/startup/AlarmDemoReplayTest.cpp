@@ -1,0 +1,134 @@
+// The alarms in the app's own wiring: the composition root's registry, fed by
+// the hub during a replay of the demo log on the manual clock, goes into
+// alert and out again exactly where the demo's depth and true wind speed
+// cross the shipped limits.
+
+#include "ais/AisContainer.h"
+#include "ais/AisInterpreter.h"
+#include "alarms/AlarmHandler.h"
+#include "alarms/AlarmNumbers.h"
+#include "alarms/AlarmSpeech.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
+#include "core/Settings.h"
+#include "core/UnitHandler.h"
+#include "core/UnitKinds.h"
+#include "nmea/NmeaPacketer.h"
+#include "startup/AppRoot.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ulvar::test {
+namespace {
+
+struct RecordingSpeech final : IAlarmSpeech {
+    void addText(Alarm& alarm, int severity) override {
+        offers << alarm.textLabel() + u':' + QString::number(severity);
+    }
+    void playEffect(const QString& key) override { effects << key; }
+    QStringList offers, effects;
+};
+
+// One alarm's alert state against the reading that should decide it.
+struct Watch {
+    Alarm* alarm;
+    std::optional<FieldRef> field;
+    bool low;
+    bool wasInAlert = false;
+    int entries = 0, exits = 0;
+};
+
+class AlarmDemoReplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SystemLogger::setSink([](const QString&) {});
+        Statuses::instance().resetForTests();
+        SettingsConfigs::instance().resetForTests();
+        UnitHandler::instance().resetForTests();
+        Direction::resetVariationForTests();
+        AisContainer::resetForTests();
+        AisInterpreter::resetForTests();
+        NmeaPacketer::reset();
+    }
+    void TearDown() override {
+        root.reset();
+        AisContainer::resetForTests();
+        AisInterpreter::resetForTests();
+        Direction::resetVariationForTests();
+        UnitHandler::instance().resetForTests();
+        SettingsConfigs::instance().resetForTests();
+        Statuses::instance().resetForTests();
+        SystemLogger::setSink({});
+    }
+    Alarm* byUuid(const QString& uuid) {
+        AlarmHandler& alarms = root->alarms();
+        for (const QString& id : alarms.orderedAlarms())
+            if (alarms.alarm(id)->xmlID() == uuid) return alarms.alarm(id);
+        return nullptr;
+    }
+
+    TempFolders folders;
+    ManualClock clock{1000};
+    std::unique_ptr<AppRoot> root;
+    RecordingSpeech speech;
+};
+
+TEST_F(AlarmDemoReplay, ShallowWaterAndTrueWindSpeedFollowTheDemoAcrossTheirLimits) {
+    root = std::make_unique<AppRoot>(AppRoot::Options{true, &clock});
+    AlarmHandler& alarms = root->alarms();
+    ASSERT_GT(alarms.alarmsSize(), 0) << "the shipped definitions were read";
+    EXPECT_TRUE(root->missingServices().contains("SpeechHandler"));
+    alarms.installSpeech(speech);
+    EXPECT_FALSE(root->missingServices().contains("SpeechHandler"));
+
+    Watch shallow{byUuid("uuid3"),
+                  LiveData::field(RecordKey::waterdepth, QStringLiteral("waterDepthWithOffset")),
+                  true};
+    Watch wind{byUuid("uuid5"),
+               LiveData::field(RecordKey::windsmoothtrue, QStringLiteral("windSpeedExpAvg")),
+               false};
+    for (Watch* w : {&shallow, &wind}) {
+        ASSERT_NE(w->alarm, nullptr);
+        ASSERT_TRUE(w->field);
+        w->alarm->setEnabled(true);
+    }
+    EXPECT_EQ(shallow.alarm->actualAlertLimit(), 15);
+    EXPECT_EQ(wind.alarm->actualAlertLimit(), 16);
+
+    const LiveData& live = root->data().liveData();
+    const qsizetype lines = root->data().link().demo().lines().size();
+    const qsizetype ticks =
+        (lines + DemoConnection::SEQUENCE_LENGTH - 1) / DemoConnection::SEQUENCE_LENGTH;
+    for (qsizetype i = 0; i < ticks; ++i) {
+        clock.advance(DemoConnection::TICK_MS);
+        for (Watch* w : {&shallow, &wind}) {
+            const auto reading = live.reading(*w->field);
+            if (!reading) continue;
+            // The alarm keeps the value to one decimal.
+            const double v = roundToDecimals(*reading, 1);
+            const double limit = w->alarm->actualAlertLimit();
+            const bool expected = w->low ? v <= limit : v >= limit;
+            const bool inAlert = alarms.alertsContainer().contains(w->alarm->toString());
+            ASSERT_EQ(inAlert, expected)
+                << w->alarm->textLabel().toStdString() << " at " << v << " after tick " << i;
+            if (inAlert && !w->wasInAlert) ++w->entries;
+            if (!inAlert && w->wasInAlert) ++w->exits;
+            w->wasInAlert = inAlert;
+        }
+    }
+    // The demo starts in 13.6 m of water and reaches 15.4 m; the true wind
+    // rises from 12 to 18.5 knots and falls back.
+    for (Watch* w : {&shallow, &wind}) {
+        EXPECT_GE(w->entries, 1) << w->alarm->textLabel().toStdString();
+        EXPECT_GE(w->exits, 1) << w->alarm->textLabel().toStdString();
+    }
+    EXPECT_TRUE(speech.offers.contains("Shallow water:2"));
+    EXPECT_TRUE(speech.offers.contains("True wind speed high:1"));
+    EXPECT_TRUE(speech.effects.contains("disalert"));
+}
+
+}  // namespace
+}  // namespace ulvar::test

@@ -102,17 +102,30 @@ double Alarm::getPossibleInfoLimit(double) {
     return 0;
 }
 
-void Alarm::unitChanged(UnitKind kind) {
-    if (!listenerKey_ || !listenerKey_->listenerParameter().isKindOf(kind)) return;
+bool Alarm::convertToNewUnit(UnitKind kind, int valueDecimals, bool lastSaidToo) {
+    if (!listenerKey_ || !listenerKey_->listenerParameter().isKindOf(kind)) return false;
     const Unit& unit = listenerKey_->listenerParameter();
     min_ = listenerKey_->possibleMin();
     max_ = listenerKey_->possibleMax();
     setRoundTo();
+    // Limits go to the slider's step, not to whole numbers, so a limit of
+    // tenths survives a round trip through another unit.
     actualAlertLimit_ = roundToSliderStep(unit.convertFromOldToNew(actualAlertLimit_), steps_);
-    actualValue_ = roundHalfUp(unit.convertFromOldToNew(actualValue_));
+    actualValue_ = roundToDecimals(unit.convertFromOldToNew(actualValue_), valueDecimals);
     actualInfoLimit_ = roundToSliderStep(unit.convertFromOldToNew(actualInfoLimit_), steps_);
-    UnitChangedEvent event(unit.kind());
+    if (lastSaidToo)
+        lastSaidValue_ = roundToSliderStep(unit.convertFromOldToNew(lastSaidValue_), steps_);
+    return true;
+}
+
+void Alarm::sendUnitChanged() {
+    if (!listenerKey_) return;
+    UnitChangedEvent event(listenerKey_->listenerParameter().kind());
     dispatchEvent(event);
+}
+
+void Alarm::unitChanged(UnitKind kind) {
+    if (convertToNewUnit(kind, 0, false)) sendUnitChanged();
 }
 
 void Alarm::setIsValid(bool valid) {

@@ -182,6 +182,12 @@ class Alarm : public EventDispatcher, public IAlarm {
     QString mapThresholdLevelToXML() const;
     // The key's step at `value` and the alarm's level (0.5 without a key).
     double stepAt(double value) const;
+    // After a unit change of `kind`, when the key's unit is of that kind: the
+    // key's range, and limits, value (to `valueDecimals`) and, when asked,
+    // the last said value in the new unit. False for another kind.
+    bool convertToNewUnit(UnitKind kind, int valueDecimals, bool lastSaidToo);
+    // "unit-changed-event" with the key's unit kind.
+    void sendUnitChanged();
     // Tells the registry that a limit, the level or the switch changed.
     void settingsChanged();
     void sendEvent(const QString& type);

@@ -4,7 +4,6 @@
 #include "alarms/AlarmNumbers.h"
 #include "alarms/ListenerKey.h"
 #include "base/SystemLogger.h"
-#include "core/UnitHandler.h"
 #include "hub/LiveData.h"
 
 #include <cmath>
@@ -247,29 +246,16 @@ void LimitAlarm::placeAlertLimit() {
 }
 
 void LimitAlarm::unitChanged(UnitKind kind) {
-    if (!listenerKey_ || !listenerKey_->listenerParameter().isKindOf(kind)) return;
-    const Unit& unit = listenerKey_->listenerParameter();
-    min_ = listenerKey_->possibleMin();
-    max_ = listenerKey_->possibleMax();
-    setRoundTo();
-    // Limits go to the slider's step, not to whole numbers, so a limit of
-    // tenths survives a round trip through another unit.
-    actualAlertLimit_ = roundToSliderStep(unit.convertFromOldToNew(actualAlertLimit_), steps_);
-    actualValue_ = roundToDecimals(unit.convertFromOldToNew(actualValue_), 3);
-    actualInfoLimit_ = roundToSliderStep(unit.convertFromOldToNew(actualInfoLimit_), steps_);
-    lastSaidValue_ = roundToSliderStep(unit.convertFromOldToNew(lastSaidValue_), steps_);
+    if (!convertToNewUnit(kind, 3, true)) return;
     actualAlertLimit_ = clampInto(actualAlertLimit_, min_, max_);
     actualInfoLimit_ = clampInto(actualInfoLimit_, min_, max_);
-    UnitChangedEvent event(unit.kind());
-    dispatchEvent(event);
+    sendUnitChanged();
 }
 
 void LimitAlarm::positionSiblingsAfterUnitChange() {
     placeInfoLimit();
     placeAlertLimit();
-    if (!listenerKey_) return;
-    UnitChangedEvent event(listenerKey_->listenerParameter().kind());
-    dispatchEvent(event);
+    sendUnitChanged();
 }
 
 AlarmElement LimitAlarm::toXML() const {

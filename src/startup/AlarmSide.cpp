@@ -15,9 +15,14 @@ AlarmSide::AlarmSide(DataSide& data)
       alarms_(data.liveData(), UnitHandler::instance(), Statuses::instance(), silent_) {
     alarms_.importAlarms();
     data_.installAlarms(&alarms_);
+    // The saved alarm limits are rewritten in the new unit at once; the unit
+    // choice is kept at once too, so a crash cannot part them.
+    UnitHandler::instance().addEventListener(
+        UnitChangedEvent::CHANGE, [](Event&) { UnitHandler::instance().saveUnits(); }, this);
 }
 
 AlarmSide::~AlarmSide() {
+    UnitHandler::instance().removeEventListenersOf(this);
     data_.installAlarms(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "alarms/AlarmHandler.h"
 #include "alarms/AlarmNumbers.h"
 #include "alarms/AlarmSpeech.h"
+#include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
 #include "core/Settings.h"
@@ -16,6 +17,8 @@
 #include "nmea/NmeaPacketer.h"
 #include "startup/AppRoot.h"
 #include "support/TestSupport.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +44,7 @@ struct Watch {
     int entries = 0, exits = 0;
 };
 
-class AlarmDemoReplay : public ::testing::Test {
+class AlarmWiring : public ::testing::Test {
   protected:
     void SetUp() override {
         SystemLogger::setSink([](const QString&) {});
@@ -76,7 +79,7 @@ class AlarmDemoReplay : public ::testing::Test {
     RecordingSpeech speech;
 };
 
-TEST_F(AlarmDemoReplay, ShallowWaterAndTrueWindSpeedFollowTheDemoAcrossTheirLimits) {
+TEST_F(AlarmWiring, ShallowWaterAndTrueWindSpeedFollowTheDemoAcrossTheirLimits) {
     root = std::make_unique<AppRoot>(AppRoot::Options{true, &clock});
     AlarmHandler& alarms = root->alarms();
     ASSERT_GT(alarms.alarmsSize(), 0) << "the shipped definitions were read";
@@ -128,6 +131,18 @@ TEST_F(AlarmDemoReplay, ShallowWaterAndTrueWindSpeedFollowTheDemoAcrossTheirLimi
     EXPECT_TRUE(speech.offers.contains("Shallow water:2"));
     EXPECT_TRUE(speech.offers.contains("True wind speed high:1"));
     EXPECT_TRUE(speech.effects.contains("disalert"));
+}
+
+// A unit change leaves the saved limits and the saved unit choice in step.
+TEST_F(AlarmWiring, AUnitChangeKeepsTheSavedLimitsAndTheUnitChoiceTogether) {
+    root = std::make_unique<AppRoot>(AppRoot::Options{false, &clock});
+    UnitHandler::instance().setDepth(Depth::FEET);
+    QFile saved(AppPaths::storageFile(AlarmHandler::FILE_NAME));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("<initAlertLimit>49</initAlertLimit>"));
+    UnitHandler::instance().resetForTests();
+    UnitHandler::instance().loadUnits();
+    EXPECT_EQ(UnitHandler::instance().depth(), Depth::FEET);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The alarms in the app's own wiring: the composition root's registry, fed by
 // the hub during a replay of the demo log on the manual clock, goes into
 // alert and out again exactly where the demo's depth and true wind speed
-// cross the shipped limits.
+// cross the shipped limits, and a unit change keeps the saved limits and the
+// saved unit choice in step.
 
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 namespace ulvar {
@@ -14,6 +15,17 @@ namespace ulvar {
 namespace {
 const QStringList PICTURES = {"png", "jpg", "jpeg", "gif", "bmp", "webp"};
 const QStringList SOUNDS = {"mp3", "wav", "ogg", "m4a", "caf", "aac", "flac"};
+
+// The picture decoders: a few threads, so the pictures decoded and not yet
+// taken stay few too.
+constexpr int DECODERS = 4;
+struct Decoders : QThreadPool {
+    Decoders() { setMaxThreadCount(DECODERS); }
+};
+QThreadPool& decoders() {
+    static Decoders pool;
+    return pool;
+}
 
 QString rootElement(const QString& xml) {
     QXmlStreamReader r(xml);
@@ -24,7 +36,10 @@ QString rootElement(const QString& xml) {
 }  // namespace
 
 AssetManager::AssetManager(float scale) : scale_(scale > 0 ? scale : 1) {}
-AssetManager::~AssetManager() = default;
+AssetManager::~AssetManager() {
+    // A decode still running finishes on its own; nothing waits for what it gives.
+    decoding_.clear();
+}
 
 void AssetManager::enqueue(const QString& path) {
     const QFileInfo info(path);
@@ -43,6 +58,15 @@ void AssetManager::loadQueue(std::function<void(double)> onProgress) {
     onProgress_ = std::move(onProgress);
     total_ = static_cast<int>(queue_.size());
     done_ = 0;
+    for (const QString& path : queue_) {
+        if (!PICTURES.contains(QFileInfo(path).suffix().toLower()) || decoding_.count(path))
+            continue;
+        auto decoded = std::make_shared<std::promise<TexturePtr>>();
+        decoding_[path] = decoded->get_future().share();
+        const float scale = scale_;
+        decoders().start(
+            [decoded, path, scale] { decoded->set_value(Texture::fromFile(path, scale)); });
+    }
     if (!timer_) {
         timer_ = std::make_unique<Timer>(1, 0);
         timer_->onTick = [this] { loadStep(); };
@@ -77,7 +101,14 @@ void AssetManager::loadFile(const QString& path) {
     const QString name = info.completeBaseName();
     const QString ext = info.suffix().toLower();
     if (PICTURES.contains(ext)) {
-        if (auto t = Texture::fromFile(path, scale_))
+        TexturePtr t;
+        if (auto it = decoding_.find(path); it != decoding_.end()) {
+            t = it->second.get();
+            decoding_.erase(it);
+        } else {
+            t = Texture::fromFile(path, scale_);
+        }
+        if (t)
             textures_[name] = t;
         else
             SystemLogger::Warn("cannot read picture " + path);

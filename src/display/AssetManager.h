@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,12 @@ class Timer;
 // atlases (a TextureAtlas description whose picture was loaded too), bitmap fonts
 // (a <font> description, registered for text fields under its face) and sound
 // clips (their file paths). Progress runs from 0 to 1; an empty queue reports 1.
+//
+// The pictures are decoded on worker threads from the start of loading, side by
+// side; each step takes the next file in queue order (waiting for its picture
+// when it is not decoded yet), so the order, the steps and the reports are those
+// of loading on the main thread alone. A file that is missing or cannot be read
+// is logged and counted as done.
 class AssetManager {
   public:
     explicit AssetManager(float scale = 1);
@@ -57,6 +64,8 @@ class AssetManager {
 
     float scale_;
     QStringList queue_;
+    // Pictures being decoded, by path.
+    std::map<QString, std::shared_future<TexturePtr>> decoding_;
     int total_ = 0;
     int done_ = 0;
     std::function<void(double)> onProgress_;

@@ -94,6 +94,8 @@ std::shared_ptr<Texture> Texture::fromFile(const QString& path, float scale) {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull()) return nullptr;
+    // Premultiplied in place: a large picture is not held twice on the way in.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return fromImage(image, scale);
 }
 

@@ -151,6 +151,12 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DisplayWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Close && active_) {
+        // Closing on the desktop is the last trip to the background: what is
+        // saved there is saved here, once, before the app quits.
+        active_ = false;
+        runtime_.deactivate();
+    }
     if (event->type() == QEvent::InputMethod) {
         auto* im = static_cast<QInputMethodEvent*>(event);
         if (!im->commitString().isEmpty()) runtime_.commitText(im->commitString());

@@ -14,7 +14,8 @@ class DisplayRuntime;
 // losing focus is not). After each frame that repainted pixels it marks just those
 // pixels of the window for an update, so only they are painted and flushed; a frame
 // that repainted nothing leaves the window alone. Drawing goes through QPainter, so
-// a QOpenGLWindow host can take its place later.
+// a QOpenGLWindow host can take its place later. Closing the window deactivates
+// first, so the app saves what it saves in the background before it quits.
 class DisplayWindow : public QRasterWindow {
   public:
     explicit DisplayWindow(DisplayRuntime& runtime);

@@ -115,3 +115,21 @@ TEST_F(WindowHost, ScaledWindowFlushesTheRepaintedArea) {
         EXPECT_LT(painted.boundingRect().width(), 150) << frame;
     }
 }
+
+// Closing the window on the desktop takes the app through the background once
+// (what is saved there is saved) before it quits.
+TEST_F(WindowHost, ClosingTheWindowDeactivatesOnce) {
+    show(320, 240);
+    const bool quits = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    int deactivations = 0;
+    rt.addEventListener(DisplayRuntime::DEACTIVATE, [&](Event&) {
+        ++deactivations;
+        EXPECT_TRUE(rt.rendering()) << "saved while the display still runs";
+    });
+    EXPECT_TRUE(window.close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deactivations, 1);
+    EXPECT_FALSE(rt.rendering());
+    QGuiApplication::setQuitOnLastWindowClosed(quits);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "display/DisplayObject.h"
+#include "shell/GestureRouter.h"
+#include "ui/ShellParts.h"
+
+#include <memory>
+
+namespace ulvar {
+
+class AppProperties;
+class Assets;
+class FontFactory;
+class FrameDriver;
+class LoadingScreen;
+class PolarContainer;
+class PolarLoadingScreen;
+class RenderTextureContainer;
+class Timer;
+class TouchGestures;
+struct ShellServices;
+
+// The root display object of the app. It shows the splash while the assets
+// load, then initialises the services in a fixed order and builds the shell
+// (side menu, page strip, top and bottom bars, polar overlay, notification
+// backdrop and layer) and the touch gesture router; it keeps the parts for the
+// run and owns the fade of the two bars after horizontal drags.
+//
+// Children once built, bottom to top: menu, page strip, top bar, bottom bar,
+// polar overlay, notification backdrop, notification layer.
+class UlvarDizeve : public Sprite {
+  public:
+    static constexpr double FINGER_SIZE = GestureRouter::FINGER_SIZE;
+    static constexpr int FADE_STEP_MS = 100;
+    static constexpr int FADE_STEPS = 10;
+
+    struct Deps {
+        const AppProperties& properties;
+        Assets& assets;
+        const FontFactory& fonts;
+        RenderTextureContainer& textures;
+        FrameDriver& frames;
+        PolarContainer& polar;
+        const ShellServices& services;
+        ShellParts& parts;
+        PopupLists& popupLists;
+    };
+
+    // Makes the splash; the loading starts when the root is put on the display.
+    explicit UlvarDizeve(const Deps& deps);
+    ~UlvarDizeve() override;
+
+    // Null once the splash has gone.
+    LoadingScreen* loadingScreen() const { return loadingScreen_.get(); }
+    // The parts; null until the shell is built.
+    PolarLoadingScreen* polarLoadingScreen() const { return polarLoadingScreen_.get(); }
+    ShellMenu* menu() const { return menu_.get(); }
+    ShellPageStrip* stageContainer() const { return stageContainer_.get(); }
+    DisplayObject* topBar() const { return topBar_.get(); }
+    DisplayObject* stageBottom() const { return stageBottom_.get(); }
+    DisplayObjectContainer* notifications() const { return notifications_.get(); }
+    DisplayObject* notificationBackground() const { return notificationBackground_.get(); }
+    bool shellBuilt() const { return shellBuilt_; }
+
+    // A one-finger drag is under way: taps are not taken meanwhile.
+    bool onMove() const;
+
+    // Shows the notification backdrop when hidden, hides it when shown.
+    void notificationBackgroundChange();
+    // Fades both bars out in ten steps of 100 ms (not while the active page
+    // keeps them); a running fade goes on as it is.
+    void startFadeTimer();
+    // Stops the fade and shows both bars fully.
+    void stopFadeTimer();
+
+    // Takes the splash off the display and frees it.
+    void removeProgress();
+    // The services in their order, then the shell's parts and the router.
+    void initUI();
+
+  private:
+    void fadeStep();
+
+    const Deps deps_;
+    std::shared_ptr<LoadingScreen> loadingScreen_;
+    std::shared_ptr<PolarLoadingScreen> polarLoadingScreen_;
+    DisplayObjectPtr topBar_;
+    std::shared_ptr<ShellMenu> menu_;
+    DisplayObjectPtr stageBottom_;
+    std::shared_ptr<ShellPageStrip> stageContainer_;
+    DisplayObjectPtr notificationBackground_;
+    std::shared_ptr<Sprite> notifications_;
+    std::unique_ptr<TouchGestures> gestures_;
+    std::unique_ptr<Timer> fadeTimer_;
+    bool loadingStarted_ = false;
+    bool shellBuilt_ = false;
+};
+
+}  // namespace ulvar

@@ -36,55 +36,6 @@ using namespace ulvar;
 
 namespace {
 
-struct Scene {
-    std::shared_ptr<Image> spinner;
-    std::shared_ptr<TextField> frames;
-    std::shared_ptr<TextField> data;
-};
-
-// For now the stage shows the splash: launch picture, turning spinner, the
-// version, and a frame counter with a line on the data arriving.
-Scene buildScene(DisplayRuntime& rt, const QString& version, const AppRoot& root) {
-    Stage& stage = rt.stage();
-    stage.setColor(0x0B1F33);
-    Scene s;
-    const float w = stage.stageWidth(), h = stage.stageHeight();
-    if (auto launch = Texture::fromFile(AppPaths::appFile("assets/textures/launch.png"))) {
-        // Fitted whole and centred, in its own proportions, on any screen: its
-        // ground is the stage colour, so the rest of the screen runs on.
-        auto img = std::make_shared<Image>(launch);
-        const float scale = std::min(w / launch->width(), h / launch->height());
-        img->setWidth(launch->width() * scale);
-        img->setHeight(launch->height() * scale);
-        img->setPosition((w - img->width()) / 2, (h - img->height()) / 2);
-        stage.addChild(img);
-    }
-    if (auto spin = Texture::fromFile(AppPaths::appFile("assets/textures/spinner.png"),
-                                      rt.contentScaleFactor())) {
-        s.spinner = std::make_shared<Image>(spin);
-        s.spinner->setPivot(spin->width() / 2, spin->height() / 2);
-        s.spinner->setPosition(w / 2, h * 0.62f);
-        stage.addChild(s.spinner);
-    }
-    auto versionText =
-        std::make_shared<TextField>(w, 24, "version " + version, "Amble", 14, 0xEEF2F6, true);
-    versionText->setY(h - 100);
-    stage.addChild(versionText);
-    s.frames = std::make_shared<TextField>(w, 24, "frame 0", "Amble", 12, 0x8A99A8, false);
-    s.frames->setY(h - 76);
-    stage.addChild(s.frames);
-    s.data = std::make_shared<TextField>(w, 44, "", "Amble", 12, 0xB8C4D0, false);
-    s.data->setY(h - 52);
-    stage.addChild(s.data);
-    Scene copy = s;
-    rt.addEnterFrame([copy, &rt, &root](double) {
-        if (copy.spinner) copy.spinner->setRotation(copy.spinner->rotation() + 0.08f);
-        copy.frames->setText(QStringLiteral("frame %1").arg(rt.frameCount()));
-        copy.data->setText(root.dataFlowLine());
-    });
-    return s;
-}
-
 // A script runs at most this many frames in all: ten minutes at 60 a second.
 constexpr int MAX_SCRIPT_FRAMES = 36'000;
 
@@ -189,15 +140,15 @@ void playScript(DisplayRuntime& rt, ManualClock& clock, const std::vector<Step>&
 
 // Renders offscreen after the script and writes the picture as PNG; the exit
 // code and a line on stderr say what went wrong.
-int takeScreenshot(DisplayRuntime& runtime, const QString& version, const AppRoot& root,
-                   ManualClock& clock, const QString& file, const QString& script) {
+int takeScreenshot(DisplayRuntime& runtime, AppRoot& root, ManualClock& clock, const QString& file,
+                   const QString& script) {
     QString error;
     const auto steps = parseScript(script, error);
     if (!steps) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    buildScene(runtime, version, root);
+    root.shell().start();
     playScript(runtime, clock, *steps);
     runtime.step(clock, 16);
     const QImage shot = runtime.renderToImage();
@@ -257,9 +208,6 @@ int run(int argc, char** argv) {
         return 2;
     }
     FontRegistry::ensureRegistered();
-    // A placeholder stage 360 points wide until the screen model of the shell arrives.
-    const float stageW = 360, stageH = std::round(360.f * profile->height / profile->width);
-    DisplayRuntime runtime(stageW, stageH, profile->width, profile->height);
     // A scripted offscreen run moves time only by its own frames.
     ManualClock scriptClock;
     AppRoot::Options rootOptions;
@@ -284,17 +232,19 @@ int run(int argc, char** argv) {
             return 2;
         }
     }
-    AppRoot root(rootOptions);
+    AppRoot root(rootOptions, profile);
+    // The stage is the screen model's logical screen over the device's pixels.
+    DisplayRuntime& runtime = root.shell().runtime();
     const QString version = root.platform().applicationVersion();
 
     if (parser.isSet(shotOpt)) {
         // A relative path is the user's: taken from the folder the command ran in.
-        return takeScreenshot(runtime, version, root, scriptClock,
+        return takeScreenshot(runtime, root, scriptClock,
                               QDir::current().absoluteFilePath(parser.value(shotOpt)),
                               parser.value(scriptOpt));
     }
 
-    buildScene(runtime, version, root);
+    root.shell().start();
     DisplayWindow window(runtime);
     window.setTitle("Ulvar " + version + " - " + profile->name);
     // Shown scaled to fit the desktop, keeping the device's proportions.

@@ -43,10 +43,14 @@ QString readingText(const LiveData& live, const Shown& s) {
 
 }  // namespace
 
-AppRoot::AppRoot(const Options& options) : ownsClock_(options.clock != nullptr) {
+AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
+    : ownsClock_(options.clock != nullptr) {
     if (options.clock) Clock::install(options.clock);
     data_ = std::make_unique<DataSide>();
-    data_->loadPolar();
+    if (device)
+        shell_ = std::make_unique<ShellSide>(*data_, *device, [this] { return dataFlowLine(); });
+    else
+        data_->loadPolar();
 
     CloudClient::Options cloud;
     if (options.cloud) cloud.endpoints = *options.cloud;
@@ -63,10 +67,12 @@ AppRoot::AppRoot(const Options& options) : ownsClock_(options.clock != nullptr) 
     alarms_ = std::make_unique<AlarmSide>(*data_);
     data_->checkServices();
     alarms_->checkServices();
+    if (shell_) shell_->checkServices();
     if (options.demo) data_->link().connectDemo();
 }
 
 AppRoot::~AppRoot() {
+    shell_.reset();
     // The alarms write what they owe and leave the hub before it goes.
     alarms_.reset();
     data_->installLogUpload(nullptr);

@@ -2,8 +2,10 @@
 
 #include "cloud/CloudClient.h"
 #include "cloud/CloudEndpoints.h"
+#include "display/DeviceProfile.h"
 #include "startup/AlarmSide.h"
 #include "startup/DataSide.h"
+#include "startup/ShellSide.h"
 
 #include <QList>
 #include <QSslCertificate>
@@ -20,12 +22,14 @@ class PlatformServices;
 // services' single instances and installs services into the parts that call
 // them. app/main.cpp makes one for the run; the end-to-end tests make the same.
 //
-// Start-up order, shaped for the app shell that joins here: the persisted
-// settings, units and wind correction load first (the data side), then the
-// polar opens (the splash's "Doing some maths..." step), then the services of
-// the layers above go in as their subsystems are built (the alarms read their
-// file in the units just loaded), and last the root names every service that
-// is still missing.
+// Start-up order: the persisted settings, units and wind correction load first
+// (the data side), then, with a screen, the shell: its screen model and display,
+// and the root display object whose splash loads the assets and opens the polar
+// ("Doing some maths...") once start() puts it on the display; without a screen
+// (the data side's own tests) the polar opens at once. The services of the
+// layers above go in as their subsystems are built (the alarms read their file
+// in the units just loaded). Last the root names every service that is still
+// missing or served by a stand-in.
 class AppRoot {
   public:
     struct Options {
@@ -45,7 +49,8 @@ class AppRoot {
         QList<QSslCertificate> cloudCaCertificates;
     };
 
-    explicit AppRoot(const Options& options);
+    // `device`: the screen to run the shell on; none runs the data side alone.
+    explicit AppRoot(const Options& options, std::optional<DeviceProfile> device = std::nullopt);
     ~AppRoot();
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
@@ -57,6 +62,8 @@ class AppRoot {
     AlarmHandler& alarms() { return alarms_->alarms(); }
     // The names of the services not installed yet, of the data side and the alarms.
     QStringList missingServices() const;
+    bool hasShell() const { return shell_ != nullptr; }
+    ShellSide& shell() { return *shell_; }
     PlatformServices& platform();
 
     // Two lines on the data arriving, for the window until the shell shows the
@@ -70,6 +77,7 @@ class AppRoot {
     std::unique_ptr<SecretStore> secrets_;
     std::unique_ptr<CloudClient> cloud_;
     std::unique_ptr<AlarmSide> alarms_;
+    std::unique_ptr<ShellSide> shell_;
 };
 
 }  // namespace ulvar

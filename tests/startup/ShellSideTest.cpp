@@ -1,0 +1,120 @@
+// The shell as the composition root wires it: the real splash on the device's
+// screen, start-up through to the (still empty) shell without the sound and
+// speech folders, the stand-ins named until the real services go in, and the
+// life cycle reaching the installed services.
+
+#include "ais/AisContainer.h"
+#include "base/Clock.h"
+#include "base/SystemLogger.h"
+#include "core/Settings.h"
+#include "core/UlvarLocalStore.h"
+#include "core/UnitKinds.h"
+#include "display/TextField.h"
+#include "startup/AppRoot.h"
+#include "support/TestSupport.h"
+#include "ui/LoadingScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ulvar::test {
+namespace {
+
+class ShellSideTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SystemLogger::setSink([this](const QString& line) { logged << line; });
+        Statuses::instance().resetForTests();
+        Direction::resetVariationForTests();
+        AisContainer::resetForTests();
+        UlvarLocalStore::resetForTests();
+    }
+    void TearDown() override {
+        root.reset();
+        AisContainer::resetForTests();
+        Direction::resetVariationForTests();
+        Statuses::instance().resetForTests();
+        UlvarLocalStore::resetForTests();
+        SystemLogger::setSink({});
+    }
+    ShellSide& start(const QString& device, bool demo = false) {
+        root = std::make_unique<AppRoot>(AppRoot::Options{demo, &clock},
+                                         DeviceProfile::byName(device));
+        root->shell().start();
+        return root->shell();
+    }
+    // Frames until the shell is built; false when it never is.
+    bool runToShell(int maxFrames = 200) {
+        ShellSide& shell = root->shell();
+        for (int i = 0; i < maxFrames && !shell.root().shellBuilt(); ++i)
+            shell.runtime().step(clock, 16);
+        return shell.root().shellBuilt();
+    }
+    QString stripText() {
+        QStringList texts;
+        for (const auto& child : root->shell().root().stageContainer()->children())
+            if (auto* t = dynamic_cast<TextField*>(child.get())) texts << t->text();
+        return texts.join(" | ");
+    }
+
+    TempFolders folders;
+    ManualClock clock{1000};
+    QStringList logged;
+    std::unique_ptr<AppRoot> root;
+};
+
+TEST_F(ShellSideTest, TheSplashShowsOnTheDevicesScreenThenTheEmptyShell) {
+    ShellSide& shell = start("iphone5");
+    EXPECT_EQ(shell.properties().screenScaleRatioName(), "9_16");
+    EXPECT_EQ(shell.runtime().stage().stageWidth(), 320);
+    EXPECT_EQ(shell.runtime().pixelWidth(), 640);
+    ASSERT_NE(shell.root().loadingScreen(), nullptr);
+    EXPECT_EQ(shell.root().stage(), &shell.runtime().stage());
+    ASSERT_TRUE(runToShell());
+    EXPECT_EQ(shell.root().loadingScreen(), nullptr);
+    EXPECT_TRUE(shell.assets().completed());
+    EXPECT_EQ(shell.assets().instrumentTypes().names().size(), 20);
+    EXPECT_NE(shell.assets().uiAssets().getTextureAtlas("ui_elements"), nullptr);
+    EXPECT_NE(shell.assets().assets().getTexture("wind_common"), nullptr);
+    EXPECT_TRUE(root->data().polar().polarTableFromFile().hasPolarForWind(10))
+        << "the splash's polar step opened the default polar";
+    EXPECT_TRUE(stripText().startsWith("Ulvar " + shell.properties().getVersionNumber()));
+    EXPECT_FALSE(shell.properties().getVersionNumber().isEmpty());
+    // With nothing moving the frame loop has nothing to paint.
+    shell.runtime().step(clock, 16);
+    EXPECT_TRUE(shell.runtime().renderFrame().isEmpty());
+}
+
+TEST_F(ShellSideTest, TheDemoLineShowsWhereThePagesWillBe) {
+    start("tablet", true);
+    ASSERT_TRUE(runToShell());
+    for (int i = 0; i < 70; ++i) root->shell().runtime().step(clock, 16);
+    EXPECT_TRUE(stripText().contains("demo · ")) << stripText().toStdString();
+}
+
+TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
+    ShellSide& shell = start("tablet");
+    const QStringList all{"CloudHandler",   "WebsocketHandler", "PolarFileHandler", "SoundHandler",
+                          "ScreenSettings", "SaveHandler",      "AlarmHandler"};
+    EXPECT_EQ(shell.standIns(), all);
+    for (const QString& name : all)
+        EXPECT_EQ(logged.filter("shell service stand-in: " + name + " (").size(), 1)
+            << name.toStdString();
+
+    struct Alarms final : IAlarmFiles {
+        QStringList calls;
+        void importAlarms() override { calls << "import"; }
+        void exportAlarms() override { calls << "export"; }
+    } alarms;
+    shell.installAlarmFiles(&alarms);
+    EXPECT_FALSE(shell.standIns().contains("AlarmHandler"));
+    ASSERT_TRUE(runToShell());
+    shell.runtime().deactivate();
+    EXPECT_EQ(alarms.calls, (QStringList{"import", "export"}));
+    shell.installAlarmFiles(nullptr);
+    EXPECT_TRUE(shell.standIns().contains("AlarmHandler")) << "back to the stand-in";
+}
+
+}  // namespace
+}  // namespace ulvar::test

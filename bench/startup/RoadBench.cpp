@@ -145,5 +145,3 @@ BENCHMARK(BM_FullRoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRoad)->Name("once/full_road")->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -3,22 +3,11 @@
 // events on the root, after the touched controls have seen the touch.
 
 #include "UiTestSupport.h"
-#include "base/Clock.h"
 #include "base/SystemLogger.h"
-#include "core/Settings.h"
 #include "display/Controls.h"
-#include "display/DisplayRuntime.h"
 #include "display/Quad.h"
-#include "logs/SaveLogSetting.h"
-#include "polar/PolarContainer.h"
-#include "shell/AppProperties.h"
-#include "shell/ScreenModel.h"
-#include "support/TestSupport.h"
-#include "ui/Assets.h"
-#include "ui/FontFactory.h"
 #include "ui/GestureEvents.h"
 #include "ui/PolarLoadingScreen.h"
-#include "ui/UlvarDizeve.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +22,10 @@ class Knob final : public Quad, public GestureExempt {
 };
 
 // A 320 x 480 screen at a scale ratio of 2 (threshold and menu edge 22 points).
-class GestureGlueTest : public ::testing::Test {
+class GestureGlueTest : public ::testing::Test, protected RootRig {
   protected:
-    GestureGlueTest() : properties(saveLog, QString()) {
+    GestureGlueTest() : RootRig(ScreenModel::compute("iPhone3,1", 640, 960, 326), {}) {
         SystemLogger::setSink([](const QString&) {});
-        properties.applyScreenModel(ScreenModel::compute("iPhone3,1", 640, 960, 326));
-        root = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
-            properties, assets, fonts, textures, frames, polar, fakes.services, parts, parts});
         rt.stage().addChild(root);
         root->initUI();
         FakePageStrip& strip = *parts.pageStrip;
@@ -87,20 +73,6 @@ class GestureGlueTest : public ::testing::Test {
         rt.processTouches({{1, TouchPhase::Ended, x1, y1}});
     }
 
-    TempFolders folders;
-    ScopedManualClock clock;
-    AppFolderCopy app;
-    SaveLogSetting saveLog;
-    AppProperties properties;
-    DisplayRuntime rt{320, 480, 640, 960};
-    FontFactory fonts{properties};
-    RenderTextureContainer textures;
-    ManualFrames frames;
-    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
-    Assets assets{properties, polar};
-    FakeShellServices fakes;
-    FakeShellParts parts{fakes.journal};
-    std::shared_ptr<UlvarDizeve> root;
     std::shared_ptr<Quad> page, row;
     std::shared_ptr<FakeList> list;
     std::shared_ptr<Knob> knob;

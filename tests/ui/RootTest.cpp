@@ -3,20 +3,9 @@
 // the fade of the bars.
 
 #include "UiTestSupport.h"
-#include "base/Clock.h"
 #include "base/SystemLogger.h"
-#include "core/Settings.h"
-#include "display/DisplayRuntime.h"
-#include "logs/SaveLogSetting.h"
-#include "polar/PolarContainer.h"
-#include "shell/AppProperties.h"
-#include "shell/ScreenModel.h"
-#include "support/TestSupport.h"
-#include "ui/Assets.h"
-#include "ui/FontFactory.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PolarLoadingScreen.h"
-#include "ui/UlvarDizeve.h"
 
 #include <gtest/gtest.h>
 
@@ -25,30 +14,12 @@ using namespace ulvar::test;
 
 namespace {
 
-class RootTest : public ::testing::Test {
+class RootTest : public ::testing::Test, protected RootRig {
   protected:
-    RootTest() : properties(saveLog, QString()) {
+    RootTest() : RootRig(ScreenModel::compute("Linux", 720, 1280, 320), splashFiles()) {
         SystemLogger::setSink([](const QString&) {});
-        properties.applyScreenModel(ScreenModel::compute("Linux", 720, 1280, 320));
-        root = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
-            properties, assets, fonts, textures, frames, polar, fakes.services, parts, parts});
     }
     ~RootTest() override { SystemLogger::setSink({}); }
-
-    TempFolders folders;
-    ScopedManualClock clock;
-    AppFolderCopy app{splashFiles()};
-    SaveLogSetting saveLog;
-    AppProperties properties;
-    DisplayRuntime rt{360, 640, 720, 1280};
-    FontFactory fonts{properties};
-    RenderTextureContainer textures;
-    ManualFrames frames;
-    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
-    Assets assets{properties, polar};
-    FakeShellServices fakes;
-    FakeShellParts parts{fakes.journal};
-    std::shared_ptr<UlvarDizeve> root;
 };
 
 TEST_F(RootTest, StoredStatesLoadBeforeThePageStripAndTheBarsAndMenuComeFirst) {

@@ -5,10 +5,21 @@
 // and parts the root display object calls.
 
 #include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "core/Settings.h"
+#include "display/DisplayRuntime.h"
 #include "display/FontRegistry.h"
+#include "logs/SaveLogSetting.h"
+#include "polar/PolarContainer.h"
+#include "shell/AppProperties.h"
+#include "shell/ScreenModel.h"
 #include "shell/ShellServices.h"
+#include "support/TestSupport.h"
+#include "ui/Assets.h"
+#include "ui/FontFactory.h"
 #include "ui/FrameDriver.h"
 #include "ui/GestureEvents.h"
+#include "ui/QuadBatcher.h"
 #include "ui/ShellParts.h"
 #include "ui/UlvarDizeve.h"
 
@@ -220,5 +231,37 @@ inline std::shared_ptr<ShellPageStrip> FakeShellParts::makePageStrip(UlvarDizeve
     journal_ << seen;
     return pageStrip = std::make_shared<FakePageStrip>();
 }
+
+// A root display object on fakes, on a display of the screen model's logical
+// size over its pixels, in temporary storage and an app folder of the files named.
+struct RootRig {
+    RootRig(const ScreenModel& model, const QStringList& appFiles)
+        : screen(model),
+          app(appFiles),
+          properties(saveLog, QString()),
+          rt(static_cast<float>(model.screenWidth), static_cast<float>(model.screenHeight),
+             model.fullScreenWidth, model.fullScreenHeight) {
+        properties.applyScreenModel(screen);
+        assets = std::make_unique<Assets>(properties, polar);
+        root = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
+            properties, *assets, fonts, textures, frames, polar, fakes.services, parts, parts});
+    }
+
+    ScreenModel screen;
+    TempFolders folders;
+    ScopedManualClock clock;
+    AppFolderCopy app;
+    SaveLogSetting saveLog;
+    AppProperties properties;
+    DisplayRuntime rt;
+    FontFactory fonts{properties};
+    RenderTextureContainer textures;
+    ManualFrames frames;
+    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
+    std::unique_ptr<Assets> assets;
+    FakeShellServices fakes;
+    FakeShellParts parts{fakes.journal};
+    std::shared_ptr<UlvarDizeve> root;
+};
 
 }  // namespace ulvar::test

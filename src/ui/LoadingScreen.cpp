@@ -18,17 +18,25 @@ LoadingScreen::LoadingScreen(const AppProperties& properties, const FontFactory&
     : frames_(frames), assets_(assets) {
     const float w = static_cast<float>(properties.screenWidth());
     const float h = static_cast<float>(properties.screenHeight());
+    // The stage is stretched over the screen by its own factor on each axis;
+    // the two pictures undo the difference, so they keep their shape on the
+    // glass whatever the screen's shape.
+    const float px =
+        w > 0 && properties.fullScreenWidth() > 0 ? properties.fullScreenWidth() / w : 1;
+    const float py =
+        h > 0 && properties.fullScreenHeight() > 0 ? properties.fullScreenHeight() / h : 1;
     const QString launchPath = AppPaths::appFile(LAUNCH_PICTURE);
     if (auto picture = Texture::fromFile(launchPath)) {
-        // The picture keeps its proportions, fitted whole in the middle, on its
-        // own ground colour over the rest of the screen: stretched to a screen
-        // of another shape its logo and name would come out squashed.
+        // Fitted whole in the middle, on its own ground colour over the rest of
+        // the screen: stretched to a screen of another shape its logo and name
+        // would come out squashed.
         auto ground = std::make_shared<Quad>(w, h, picture->image().pixel(0, 0) & 0xFFFFFF);
         addChild(ground);
         launch_ = std::make_shared<Image>(picture);
-        const float fit = std::min(w / picture->width(), h / picture->height());
-        launch_->setScale(fit);
-        launch_->setPosition((w - picture->width() * fit) / 2, (h - picture->height() * fit) / 2);
+        const float fit = std::min(w * px / picture->width(), h * py / picture->height());
+        launch_->setScaleX(fit / px);
+        launch_->setScaleY(fit / py);
+        launch_->setPosition((w - launch_->width()) / 2, (h - launch_->height()) / 2);
         addChild(launch_);
     } else {
         SystemLogger::Warn("launch picture missing or unreadable: " + launchPath);
@@ -36,12 +44,16 @@ LoadingScreen::LoadingScreen(const AppProperties& properties, const FontFactory&
     const QString spinnerPath = AppPaths::appFile(SPINNER_PICTURE);
     const auto ratio = static_cast<float>(properties.screenScaleRatio());
     if (auto picture = Texture::fromFile(spinnerPath, ratio)) {
-        spinner_ = std::make_shared<Image>(picture);
-        spinner_->setPivot(picture->width() / 2, picture->height() / 2);
+        // Turned inside a holder that evens out the stretch, so it turns round.
+        auto holder = std::make_shared<Sprite>();
+        holder->setScaleY(px / py);
         // Centred across, and halfway between the middle of the screen and the
         // status line down: the launch picture's name ends just above the middle.
-        spinner_->setPosition(w / 2, (h / 2 + h * 2 / 3) / 2);
-        addChild(spinner_);
+        holder->setPosition(w / 2, (h / 2 + h * 2 / 3) / 2);
+        spinner_ = std::make_shared<Image>(picture);
+        spinner_->setPivot(picture->width() / 2, picture->height() / 2);
+        holder->addChild(spinner_);
+        addChild(holder);
     } else {
         SystemLogger::Warn("spinner picture missing or unreadable: " + spinnerPath);
     }

@@ -35,7 +35,11 @@ class SplashTest : public ::testing::Test {
         SystemLogger::setSink([this](const QString& l) { log << l; });
         properties.applyScreenModel(ScreenModel::compute("Linux", 1536, 2048, 264));
     }
-    ~SplashTest() override { SystemLogger::setSink({}); }
+    ~SplashTest() override {
+        // Off the display before the frames it steps with go.
+        if (splash) splash->removeFromParent();
+        SystemLogger::setSink({});
+    }
 
     void start(const QStringList& instrumentFiles) {
         for (const QString& f : instrumentFiles) app.copy("assets/instruments/" + f);

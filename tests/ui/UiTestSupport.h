@@ -246,6 +246,11 @@ struct RootRig {
         root = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
             properties, *assets, fonts, textures, frames, polar, fakes.services, parts, parts});
     }
+    // The root goes first, off the display, while what it holds on to is still there.
+    ~RootRig() {
+        root->removeFromParent();
+        root.reset();
+    }
 
     ScreenModel screen;
     TempFolders folders;

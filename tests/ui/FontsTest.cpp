@@ -111,13 +111,21 @@ TEST_F(FontsTest, SizesAreWholeAndTheBlackPresetIsInScreenPixels) {
 }
 
 TEST_F(FontsTest, InstrumentLabelsAreBoldBlackAmbleBoldByDefault) {
-    InstrumentTextField label(60.8f, 20.2f, "12.5");
-    EXPECT_EQ(label.boxWidth(), 60);
-    EXPECT_EQ(label.boxHeight(), 20);
-    EXPECT_EQ(label.fontName(), "Amble Bold");
-    EXPECT_EQ(label.fontSize(), 12);
-    EXPECT_EQ(label.color(), 0x000000u);
-    EXPECT_TRUE(label.bold());
+    auto label = std::make_shared<InstrumentTextField>(60.8f, 20.2f, "12.5");
+    EXPECT_EQ(label->boxWidth(), 60);
+    EXPECT_EQ(label->boxHeight(), 20);
+    EXPECT_EQ(label->fontName(), "Amble Bold");
+    EXPECT_EQ(label->fontSize(), 12);
+    EXPECT_EQ(label->color(), 0x000000u);
+    EXPECT_TRUE(label->bold());
+    const Ink black = draw(label);
+    EXPECT_LT(black.brightest, 0x80) << "every character black";
+    // A new look applies to the whole text: the same ink, now all white and larger.
+    label->setColor(WHITE);
+    label->setFontSize(16);
+    const Ink white = draw(label);
+    EXPECT_GT(white.brightest, 230);
+    EXPECT_GT(white.right - white.left, black.right - black.left);
 }
 
 TEST_F(FontsTest, TheReadOutFaceIsRegisteredOnceAndDrawsDigits) {

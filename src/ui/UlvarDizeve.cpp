@@ -83,9 +83,9 @@ void UlvarDizeve::initUI() {
     notifications_ = std::make_shared<Sprite>();
     addChild(notifications_);
 
-    if (Stage* s = stage())
-        gestures_ = std::make_unique<TouchGestures>(*this, *s, deps_.properties.screenScaleRatio(),
-                                                    deps_.popupLists);
+    if (Stage* display = stage())
+        gestures_ = std::make_unique<TouchGestures>(
+            *this, *display, deps_.properties.screenScaleRatio(), deps_.popupLists);
     shellBuilt_ = true;
 }
 

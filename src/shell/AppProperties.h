@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/EventDispatcher.h"
+#include "cloud/CloudEndpoints.h"
 
 #include <QString>
 #include <QVariant>
@@ -44,9 +45,6 @@ class AppProperties {
   public:
     // The application descriptor in the app folder, written by the build.
     static inline const QString DESCRIPTOR_FILE = QStringLiteral("ulvar-app.xml");
-    static inline const QString SERVER_ENDPOINT = QStringLiteral("https://cloud.ulvar.org");
-    static inline const QString WEBSOCKET_ENDPOINT =
-        QStringLiteral("wss://cloud.ulvar.org/websocket");
 
     // `saveLog` is the log's own setting, read from the local store when it was
     // made; `descriptorPath` the application descriptor.
@@ -121,8 +119,9 @@ class AppProperties {
     double screenDiagonalInInch_ = 0;
     bool isIOS_ = false;
     bool isJunkIpad_ = false;
-    QString serverEndpoint_ = SERVER_ENDPOINT;
-    QString websocketEndpoint_ = WEBSOCKET_ENDPOINT;
+    // The cloud client's built-in addresses until the root sets those in use.
+    QString serverEndpoint_ = CloudEndpoints::BUILT_IN_SERVER;
+    QString websocketEndpoint_ = CloudEndpoints::BUILT_IN_WEBSOCKET;
     QString versionNumber_;
 };
 

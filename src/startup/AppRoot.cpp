@@ -47,10 +47,6 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
     : ownsClock_(options.clock != nullptr) {
     if (options.clock) Clock::install(options.clock);
     data_ = std::make_unique<DataSide>();
-    if (device)
-        shell_ = std::make_unique<ShellSide>(*data_, *device, [this] { return dataFlowLine(); });
-    else
-        data_->loadPolar();
 
     CloudClient::Options cloud;
     if (options.cloud) cloud.endpoints = *options.cloud;
@@ -61,8 +57,24 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
     cloud_ = std::make_unique<CloudClient>(cloud, *secrets_, *network_,
                                            CloudHandler::Services{&data_->nmeaLog(), nullptr});
     data_->installLogUpload(&cloud_->cloud());
-    // The stored sign-in, then the push channel, then the polar list.
-    if (options.cloud) cloud_->start();
+
+    if (device) {
+        shell_ = std::make_unique<ShellSide>(*data_, *device, [this] { return dataFlowLine(); });
+        shell_->properties().setServerEndpoint(cloud.endpoints.server);
+        shell_->properties().setWebsocketEndpoint(cloud.endpoints.websocket);
+        // The shell's start-up restores the sign-in, then opens the push
+        // channel and the polar list; coming back to the foreground asks again.
+        if (options.cloud) {
+            shellCloud_ = std::make_unique<ShellCloud>(*cloud_);
+            shell_->installCloudSession(shellCloud_.get());
+            shell_->installPushChannel(shellCloud_.get());
+            shell_->installPolarList(shellCloud_.get());
+        }
+    } else {
+        data_->loadPolar();
+        // The stored sign-in, then the push channel, then the polar list.
+        if (options.cloud) cloud_->start();
+    }
 
     alarms_ = std::make_unique<AlarmSide>(*data_);
     data_->checkServices();
@@ -73,6 +85,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
 
 AppRoot::~AppRoot() {
     shell_.reset();
+    shellCloud_.reset();
     // The alarms write what they owe and leave the hub before it goes.
     alarms_.reset();
     data_->installLogUpload(nullptr);

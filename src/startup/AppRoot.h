@@ -5,6 +5,7 @@
 #include "display/DeviceProfile.h"
 #include "startup/AlarmSide.h"
 #include "startup/DataSide.h"
+#include "startup/ShellCloud.h"
 #include "startup/ShellSide.h"
 
 #include <QList>
@@ -25,11 +26,12 @@ class PlatformServices;
 // Start-up order: the persisted settings, units and wind correction load first
 // (the data side), then, with a screen, the shell: its screen model and display,
 // and the root display object whose splash loads the assets and opens the polar
-// ("Doing some maths...") once start() puts it on the display; without a screen
-// (the data side's own tests) the polar opens at once. The services of the
-// layers above go in as their subsystems are built (the alarms read their file
-// in the units just loaded). Last the root names every service that is still
-// missing or served by a stand-in.
+// ("Doing some maths...") once start() puts it on the display, and whose
+// start-up restores the cloud sign-in; without a screen (the data side's own
+// tests) the polar opens and the cloud client starts at once. The services of
+// the layers above go in as their subsystems are built (the alarms read their
+// file in the units just loaded). Last the root names every service that is
+// still missing or served by a stand-in.
 class AppRoot {
   public:
     struct Options {
@@ -77,6 +79,7 @@ class AppRoot {
     std::unique_ptr<SecretStore> secrets_;
     std::unique_ptr<CloudClient> cloud_;
     std::unique_ptr<AlarmSide> alarms_;
+    std::unique_ptr<ShellCloud> shellCloud_;
     std::unique_ptr<ShellSide> shell_;
 };
 

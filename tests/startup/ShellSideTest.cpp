@@ -6,11 +6,13 @@
 #include "ais/AisContainer.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
+#include "cloud/SignInStore.h"
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
 #include "core/UnitKinds.h"
 #include "display/TextField.h"
 #include "startup/AppRoot.h"
+#include "support/RestPeer.h"
 #include "support/TestSupport.h"
 #include "ui/LoadingScreen.h"
 
@@ -38,9 +40,11 @@ class ShellSideTest : public ::testing::Test {
         UlvarLocalStore::resetForTests();
         SystemLogger::setSink({});
     }
-    ShellSide& start(const QString& device, bool demo = false) {
-        root = std::make_unique<AppRoot>(AppRoot::Options{demo, &clock},
-                                         DeviceProfile::byName(device));
+    ShellSide& start(const QString& device, bool demo = false,
+                     std::optional<CloudEndpoints> cloud = std::nullopt) {
+        AppRoot::Options options{demo, &clock};
+        options.cloud = cloud;
+        root = std::make_unique<AppRoot>(options, DeviceProfile::byName(device));
         root->shell().start();
         return root->shell();
     }
@@ -114,6 +118,32 @@ TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
     EXPECT_EQ(alarms.calls, (QStringList{"import", "export"}));
     shell.installAlarmFiles(nullptr);
     EXPECT_TRUE(shell.standIns().contains("AlarmHandler")) << "back to the stand-in";
+}
+
+// With a cloud service the shell's start-up restores the stored sign-in, and
+// only then opens the push channel and asks for the polar list, with the
+// account's headers.
+TEST_F(ShellSideTest, TheStartUpRestoresTheSignInBeforeItAsksForThePolarList) {
+    RestPeer peer{oneAccountFixture()};
+    ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
+    UlvarLocalStore::setItems(
+        {{SignInStore::EMAIL_KEY, UlvarLocalStore::fromText("skipper@example.com")},
+         {SignInStore::TOKEN_KEY, UlvarLocalStore::fromText("tok-this")},
+         {SignInStore::USER_ID_KEY, UlvarLocalStore::fromText("42")}});
+    ShellSide& shell = start("tablet", false, CloudEndpoints::forServer(peer.baseUrl()));
+    EXPECT_FALSE(shell.standIns().contains("CloudHandler"));
+    EXPECT_FALSE(shell.standIns().contains("PolarFileHandler"));
+    EXPECT_EQ(shell.properties().serverEndpoint(), peer.baseUrl());
+    spinUntil([] { return false; }, 100);
+    EXPECT_EQ(peer.count("get_polars"), 0) << "nothing before the shell's start-up";
+    ASSERT_TRUE(runToShell());
+    ASSERT_TRUE(peer.waitForCount("get_polars", 1));
+    EXPECT_EQ(peer.requestsTo("get_polars")[0].header("device-token"), "tok-this");
+    EXPECT_TRUE(root->cloud().cloud().signedIn());
+    // Back from the background: the list is asked for again.
+    shell.runtime().deactivate();
+    shell.runtime().activate();
+    EXPECT_TRUE(peer.waitForCount("get_polars", 2));
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
     cloud_ = std::make_unique<CloudClient>(cloud, *secrets_, *network_,
                                            CloudHandler::Services{&data_->nmeaLog(), nullptr});
     data_->installLogUpload(&cloud_->cloud());
+    alarms_ = std::make_unique<AlarmSide>(*data_);
 
     if (device) {
         shell_ = std::make_unique<ShellSide>(*data_, *device, [this] { return dataFlowLine(); });
@@ -70,13 +71,14 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
             shell_->installPushChannel(shellCloud_.get());
             shell_->installPolarList(shellCloud_.get());
         }
+        shellAlarms_ = std::make_unique<ShellAlarms>(alarms_->alarms());
+        shell_->installAlarmFiles(shellAlarms_.get());
     } else {
         data_->loadPolar();
         // The stored sign-in, then the push channel, then the polar list.
         if (options.cloud) cloud_->start();
     }
 
-    alarms_ = std::make_unique<AlarmSide>(*data_);
     data_->checkServices();
     alarms_->checkServices();
     if (shell_) shell_->checkServices();
@@ -85,6 +87,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
 
 AppRoot::~AppRoot() {
     shell_.reset();
+    shellAlarms_.reset();
     shellCloud_.reset();
     // The alarms write what they owe and leave the hub before it goes.
     alarms_.reset();
@@ -95,7 +98,8 @@ AppRoot::~AppRoot() {
 }
 
 QStringList AppRoot::missingServices() const {
-    return data_->missingServices() + alarms_->missingServices();
+    return data_->missingServices() + alarms_->missingServices() +
+           (shell_ ? shell_->standIns() : QStringList());
 }
 
 PlatformServices& AppRoot::platform() {

@@ -5,6 +5,7 @@
 #include "display/DeviceProfile.h"
 #include "startup/AlarmSide.h"
 #include "startup/DataSide.h"
+#include "startup/ShellAlarms.h"
 #include "startup/ShellCloud.h"
 #include "startup/ShellSide.h"
 
@@ -62,7 +63,8 @@ class AppRoot {
     // The alarm registry; the shell writes its file when the app goes to the
     // background (exportAlarms).
     AlarmHandler& alarms() { return alarms_->alarms(); }
-    // The names of the services not installed yet, of the data side and the alarms.
+    // The names of the services not installed yet, of the data side and the
+    // alarms, and those the shell's stand-ins serve.
     QStringList missingServices() const;
     bool hasShell() const { return shell_ != nullptr; }
     ShellSide& shell() { return *shell_; }
@@ -80,6 +82,7 @@ class AppRoot {
     std::unique_ptr<CloudClient> cloud_;
     std::unique_ptr<AlarmSide> alarms_;
     std::unique_ptr<ShellCloud> shellCloud_;
+    std::unique_ptr<ShellAlarms> shellAlarms_;
     std::unique_ptr<ShellSide> shell_;
 };
 

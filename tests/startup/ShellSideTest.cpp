@@ -16,6 +16,8 @@
 #include "support/TestSupport.h"
 #include "ui/LoadingScreen.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -99,25 +101,38 @@ TEST_F(ShellSideTest, TheDemoLineShowsWhereThePagesWillBe) {
 
 TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
     ShellSide& shell = start("tablet");
-    const QStringList all{"CloudHandler",   "WebsocketHandler", "PolarFileHandler", "SoundHandler",
-                          "ScreenSettings", "SaveHandler",      "AlarmHandler"};
-    EXPECT_EQ(shell.standIns(), all);
+    const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler",
+                          "SoundHandler", "ScreenSettings",   "SaveHandler"};
+    EXPECT_EQ(shell.standIns(), all) << "the alarms are the root's own";
     for (const QString& name : all)
         EXPECT_EQ(logged.filter("shell service stand-in: " + name + " (").size(), 1)
             << name.toStdString();
+    EXPECT_TRUE(root->missingServices().contains("ScreenSettings"));
 
-    struct Alarms final : IAlarmFiles {
+    struct States final : IInstrumentStates {
         QStringList calls;
-        void importAlarms() override { calls << "import"; }
-        void exportAlarms() override { calls << "export"; }
-    } alarms;
-    shell.installAlarmFiles(&alarms);
-    EXPECT_FALSE(shell.standIns().contains("AlarmHandler"));
+        void load() override { calls << "load"; }
+        void save() override { calls << "save"; }
+        void start() override { calls << "start"; }
+    } states;
+    shell.installInstrumentStates(&states);
+    EXPECT_FALSE(shell.standIns().contains("SaveHandler"));
     ASSERT_TRUE(runToShell());
     shell.runtime().deactivate();
-    EXPECT_EQ(alarms.calls, (QStringList{"import", "export"}));
-    shell.installAlarmFiles(nullptr);
-    EXPECT_TRUE(shell.standIns().contains("AlarmHandler")) << "back to the stand-in";
+    EXPECT_EQ(states.calls, (QStringList{"load", "save"}));
+    shell.installInstrumentStates(nullptr);
+    EXPECT_TRUE(shell.standIns().contains("SaveHandler")) << "back to the stand-in";
+}
+
+// The alarms are read when they join the data side; going to the background
+// writes the user's copy of them.
+TEST_F(ShellSideTest, TheBackgroundWritesTheUsersAlarmFile) {
+    ShellSide& shell = start("iphone5");
+    ASSERT_TRUE(runToShell());
+    const QString copy = folders.storage() + "/configs/alarms.xml";
+    QFile::remove(copy);
+    shell.runtime().deactivate();
+    EXPECT_TRUE(QFile::exists(copy));
 }
 
 // With a cloud service the shell's start-up restores the stored sign-in, and

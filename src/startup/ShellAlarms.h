@@ -1,0 +1,23 @@
+#pragma once
+
+#include "alarms/AlarmHandler.h"
+#include "shell/ShellServices.h"
+
+namespace ulvar {
+
+// The alarm registry as the shell's start-up and life cycle call it. The
+// alarms join the data side as soon as it is made, so that no record passes
+// unwatched: their file is read then, and the start-up's step finds it read
+// (reading it again would build every alarm twice). Going to the background
+// writes the user's copy.
+class ShellAlarms final : public IAlarmFiles {
+  public:
+    explicit ShellAlarms(AlarmHandler& alarms) : alarms_(alarms) {}
+    void importAlarms() override {}
+    void exportAlarms() override { alarms_.exportAlarms(); }
+
+  private:
+    AlarmHandler& alarms_;
+};
+
+}  // namespace ulvar

@@ -198,11 +198,12 @@ bool NmeaZdaMessage::read(const NmeaFields& f, Zda& r) {
     r.utc = utc;
     setTime(f, 1, r.hour, r.min, r.sec);
 
-    bool hasHours = false, hasMinutes = false;
-    const auto zoneH = nmeaLeadingInt(f[5], true, &hasHours);
-    auto zoneM = nmeaLeadingInt(f[6], true, &hasMinutes);
+    // A sentence without zone fields is in UTC: a made-up offset of 14 hours
+    // would put the local time on another day.
+    const auto zoneH = nmeaLeadingInt(f[5], true);
+    auto zoneM = nmeaLeadingInt(f[6], true);
     if (zoneH < 0) zoneM = -zoneM;
-    r.offsetInMin = hasMinutes ? static_cast<double>(zoneM + 60 * zoneH) : INVALIDOFFSET;
+    r.offsetInMin = static_cast<double>(zoneM + 60 * zoneH);
     r.localTime =
         utc.isValid() ? utc.addSecs(static_cast<std::int64_t>(r.offsetInMin) * 60) : QDateTime();
     setHasTimeOfDay(utc.isValid());

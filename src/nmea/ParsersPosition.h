@@ -94,9 +94,6 @@ class NmeaWdcMessage final : public NmeaRecordMessage<Wdc> {
 
 class NmeaZdaMessage final : public NmeaRecordMessage<Zda> {
   public:
-    // The zone offset, in minutes, of a ZDA that gives none (14 hours).
-    static constexpr double INVALIDOFFSET = 840;
-
     NmeaZdaMessage() : NmeaRecordMessage("zda") {}
 
   protected:

@@ -89,9 +89,10 @@ double TimestampCalculator::convert(double hour, double min, double sec, const Q
             if (utcHour(w) < utcHour(t)) {
                 const std::int64_t diff = minSecOfHour(w) - minSecOfHour(t);
                 if (diff > -HOUR_JUMP_TOLERANCE_S && diff < HOUR_JUMP_TOLERANCE_S) {
-                    w += (utcHour(t) - utcHour(w)) * HOUR_MS;
+                    // The line shows the hour as received: the repaired one is T's.
                     SystemLogger::Info(QStringLiteral("hour jumped: ") + utcText(w) +
                                        QStringLiteral("||") + utcText(t));
+                    w += (utcHour(t) - utcHour(w)) * HOUR_MS;
                 } else if (!date && t - w > DAY_ROLL_MIN_STEP_MS) {
                     w += DAY_MS;
                     SystemLogger::Info(QStringLiteral("Day correction ") + utcText(w) +

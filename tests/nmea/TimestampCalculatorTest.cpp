@@ -100,8 +100,16 @@ TEST(TimestampCalculator, LogLinesCarryBothTimesAsUtcText) {
     calc.dateFromNmeaTimestamp(11, 30, 1);
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines[0].startsWith("[INFO] "));
+    // The time as received, then the last accepted one.
     EXPECT_TRUE(
-        log.lines[0].endsWith("hour jumped: 2014-06-29T12:30:01.000Z||2014-06-29T12:30:00.000Z"))
+        log.lines[0].endsWith("hour jumped: 2014-06-29T11:30:01.000Z||2014-06-29T12:30:00.000Z"))
+        << log.lines[0].toStdString();
+    log.lines.clear();
+    calc.dateFromNmeaTimestamp(23, 59, 59);
+    calc.dateFromNmeaTimestamp(0, 0, 1);
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(
+        log.lines[0].endsWith("Day correction 2014-06-30T00:00:01.000Z||2014-06-29T23:59:59.000Z"))
         << log.lines[0].toStdString();
 }
 

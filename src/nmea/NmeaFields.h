@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace ulvar {
@@ -28,6 +29,12 @@ class NmeaFields {
         return (i >= 0 && i < count_ && i < MAX_FIELDS) ? fields_[i] : std::string_view{};
     }
     bool isEmpty(int i) const { return (*this)[i].empty(); }
+    // True when at least one of the fields is not empty.
+    bool anyFilled(std::initializer_list<int> indices) const {
+        for (int i : indices)
+            if (!isEmpty(i)) return true;
+        return false;
+    }
     // The field read as a decimal number (see nmeaNumber).
     double number(int i) const;
 

@@ -7,6 +7,7 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -62,6 +63,17 @@ class NmeaMessage {
     // sentence at a time, and no parser keeps the fields past its parse().
     static const NmeaFields& split(std::string_view text);
 };
+
+// An empty number field is no reading: it must never write 0 over a record's
+// value, nor reach derived data as a number. A unit field takes its kind's
+// missing marker (9999, which every unit kind a parser writes tests), a plain
+// number field NaN.
+inline double unitReading(const NmeaFields& f, int i) {
+    return f.isEmpty(i) ? Unit::INVALID_VALUE : f.number(i);
+}
+inline double plainReading(const NmeaFields& f, int i) {
+    return f.isEmpty(i) ? std::numeric_limits<double>::quiet_NaN() : f.number(i);
+}
 
 // Writes a sentence field into a text field of a record. The same text again (the
 // usual case: a letter that does not change) costs no allocation.

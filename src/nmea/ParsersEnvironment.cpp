@@ -11,9 +11,9 @@ namespace {
 
 constexpr double INVALID = Unit::INVALID_VALUE;
 
-// The raw value of a unit field, NaN as 0.
-double raw(const std::shared_ptr<WindSpeed>& u) {
-    return u->getPureData();
+// A stored wind speed above the cap is a sensor fault; a missing speed is none.
+bool aboveSpeedCap(const std::shared_ptr<WindSpeed>& u) {
+    return u->isValidValue() && u->getPureData() > MAX_WIND_SPEED_KNOTS;
 }
 
 bool isLeft(std::string_view side) {
@@ -87,6 +87,7 @@ void NmeaHdgMessage::commit(const Hdg&) {
 
 bool NmeaHdmMessage::read(const NmeaFields& f, Hdm& r) {
     if (f.count() < 2) return false;
+    if (!f.anyFilled({1})) return false;
     if (!f.isEmpty(1)) r.heading->setValue(f.number(1));
     return true;
 }
@@ -100,6 +101,7 @@ bool NmeaHdtMessage::read(const NmeaFields& f, Hdt& r) {
 
 bool NmeaHscMessage::read(const NmeaFields& f, Hsc& r) {
     if (f.count() < 4) return false;
+    if (!f.anyFilled({1, 3})) return false;
     if (!f.isEmpty(1) && !f.isEmpty(3) && nmeaIsOneOf(f[2], "T", "t"))
         r.commandHeading->setValue(f.number(3));
     return true;
@@ -114,9 +116,11 @@ bool NmeaHtcMessage::read(const NmeaFields& f, Htc& r) {
 
 bool NmeaHvmMessage::read(const NmeaFields& f, Hvm& r) {
     if (f.count() < 3) return false;
+    if (!f.anyFilled({1, 2})) return false;
     if (!f.isEmpty(2)) {
         setText(r.magneticDirection, f[2]);
-        const double v = f.number(1);
+        // An empty variation is none: it must not become 0 for every direction.
+        const double v = plainReading(f, 1);
         if (std::isfinite(v)) r.magneticVariation = f[2] == "E" ? v : -v;
     }
     return true;
@@ -131,15 +135,17 @@ void NmeaHvmMessage::commit(const Hvm& r) {
 
 bool NmeaHccMessage::read(const NmeaFields& f, Hcc& r) {
     if (f.count() < 2) return false;
-    r.compassHeading = f.number(1);
+    if (!f.anyFilled({1})) return false;
+    r.compassHeading = plainReading(f, 1);
     return true;
 }
 
 bool NmeaHcdMessage::read(const NmeaFields& f, Hcd& r) {
     if (f.count() < 6) return false;
-    r.magneticHeading = f.number(1);
-    r.compassHeading = f.number(3);
-    r.magneticDeviation = f.number(5);
+    if (!f.anyFilled({1, 3, 5})) return false;
+    r.magneticHeading = plainReading(f, 1);
+    r.compassHeading = plainReading(f, 3);
+    r.magneticDeviation = plainReading(f, 5);
     return true;
 }
 
@@ -147,13 +153,15 @@ bool NmeaHcdMessage::read(const NmeaFields& f, Hcd& r) {
 
 bool NmeaRotMessage::read(const NmeaFields& f, Rotnmea& r) {
     if (f.count() < 3) return false;
-    r.rateOfTurn = f.number(1);
+    if (!f.anyFilled({1})) return false;
+    r.rateOfTurn = plainReading(f, 1);
     r.rotStatus = f[2] == "A" ? 1 : 0;
     return true;
 }
 
 bool NmeaRsaMessage::read(const NmeaFields& f, Rsa& r) {
     if (f.count() < 5) return false;
+    if (!f.anyFilled({1, 2, 3, 4})) return false;
     if (!f.isEmpty(1)) r.rudderSensorStarboard = f.number(1);
     if (!f.isEmpty(2)) r.rudderSensorStarboardValid = f[2] == "A" ? 1 : 0;
     if (!f.isEmpty(3)) r.rudderSensorPort = f.number(3);
@@ -165,16 +173,25 @@ bool NmeaRsaMessage::read(const NmeaFields& f, Rsa& r) {
 
 bool NmeaMwdMessage::read(const NmeaFields& f, Mwd& r) {
     if (f.count() < 8) return false;
-    // The correction is added, as the true and apparent wind calculators do.
-    double d = f.number(3) + WindCorrection::instance().windCorrection();
-    if (d < 0) {
-        d += 360;
-    } else if (d >= 360) {
-        d -= 360;
+    if (!f.anyFilled({3, 5, 7})) return false;
+    if (f.isEmpty(3)) {
+        r.windDirection->setValue(INVALID);
+    } else {
+        // The correction is added, as the true and apparent wind calculators do.
+        double d = f.number(3) + WindCorrection::instance().windCorrection();
+        if (d < 0) {
+            d += 360;
+        } else if (d >= 360) {
+            d -= 360;
+        }
+        r.windDirection->setValue(d);
     }
-    r.windDirection->setValue(d);
-    r.windSpeed->setValue(f.isEmpty(5) ? NmeaUtil::meterSecToKnots(f.number(7)) : f.number(5));
-    return raw(r.windSpeed) <= MAX_WIND_SPEED_KNOTS;
+    if (!f.isEmpty(5)) {
+        r.windSpeed->setValue(f.number(5));
+    } else {
+        r.windSpeed->setValue(f.isEmpty(7) ? INVALID : NmeaUtil::meterSecToKnots(f.number(7)));
+    }
+    return !aboveSpeedCap(r.windSpeed);
 }
 
 bool NmeaMwvMessage::read(const NmeaFields& f, Mwv& r) {
@@ -184,7 +201,7 @@ bool NmeaMwvMessage::read(const NmeaFields& f, Mwv& r) {
     if (valid) r.windAngle->setValue(f.number(1));
     if (!f.isEmpty(3))
         if (const auto knots = windKnots(f.number(3), f[4], true)) r.windSpeed->setValue(*knots);
-    if (raw(r.windSpeed) > MAX_WIND_SPEED_KNOTS) return false;
+    if (aboveSpeedCap(r.windSpeed)) return false;
     return valid;
 }
 
@@ -214,16 +231,16 @@ bool NmeaVwtMessage::read(const NmeaFields& f, Vwt& r) {
         setText(r.vesselHeading, f[2]);
         r.relativeWindAngleToVessel->setValue(isLeft(f[2]) ? -angle : angle);
     }
-    double speed;
+    double speed = INVALID;
     if (!f.isEmpty(3)) {
         speed = f.number(3);
     } else if (!f.isEmpty(5)) {
         speed = NmeaUtil::meterSecToKnots(f.number(5));
-    } else {
+    } else if (!f.isEmpty(7)) {
         speed = NmeaUtil::kmhToKnots(f.number(7));
     }
     r.windSpeed->setValue(speed);
-    if (raw(r.windSpeed) > MAX_WIND_SPEED_KNOTS) return false;
+    if (aboveSpeedCap(r.windSpeed)) return false;
     return valid;
 }
 
@@ -231,27 +248,36 @@ bool NmeaVwtMessage::read(const NmeaFields& f, Vwt& r) {
 
 bool NmeaVhwMessage::read(const NmeaFields& f, Vhw& r) {
     if (f.count() < 8) return false;
+    if (!f.anyFilled({3, 5, 7})) return false;
     if (!f.isEmpty(3)) r.waterHeading->setValue(f.number(3));
     if (!f.isEmpty(5) || !f.isEmpty(7)) {
-        r.waterSpeed->setValue(nmeaIsOneOf(f[6], "N", "n") ? f.number(5)
-                                                           : NmeaUtil::kmhToKnots(f.number(7)));
+        // The unit letter picks the field; the one it picks may still be empty.
+        const int i = nmeaIsOneOf(f[6], "N", "n") ? 5 : 7;
+        const double v = unitReading(f, i);
+        r.waterSpeed->setValue(i == 7 && v != INVALID ? NmeaUtil::kmhToKnots(v) : v);
     }
     return true;
 }
 
 bool NmeaVpwMessage::read(const NmeaFields& f, Vpw& r) {
     if (f.count() < 4) return false;
-    r.speed->setValue(f.isEmpty(1) ? NmeaUtil::meterSecToKnots(f.number(3)) : f.number(1));
+    if (!f.anyFilled({1, 3})) return false;
+    if (!f.isEmpty(1)) {
+        r.speed->setValue(f.number(1));
+    } else {
+        r.speed->setValue(f.isEmpty(3) ? INVALID : NmeaUtil::meterSecToKnots(f.number(3)));
+    }
     return true;
 }
 
 bool NmeaVlwMessage::read(const NmeaFields& f, Vlw& r) {
     if (f.count() < 4) return false;
-    r.totalComWaterDist->setValue(f.number(1));
-    r.waterDistSinceReset->setValue(f.number(3));
+    if (!f.anyFilled({1, 3, 5, 7})) return false;
+    r.totalComWaterDist->setValue(unitReading(f, 1));
+    r.waterDistSinceReset->setValue(unitReading(f, 3));
     if (f.count() > 5) {
-        r.totalComGroundDist->setValue(f.number(5));
-        if (f.has(7)) r.groundDistSinceReset->setValue(f.number(7));
+        r.totalComGroundDist->setValue(unitReading(f, 5));
+        if (f.has(7)) r.groundDistSinceReset->setValue(unitReading(f, 7));
     }
     return true;
 }
@@ -268,14 +294,14 @@ bool NmeaVdrMessage::read(const NmeaFields& f, Vdr& r) {
 
 bool NmeaMdaMessage::read(const NmeaFields& f, Mda& r) {
     if (f.count() < 20) return false;
-    auto orInvalid = [&](int i) { return f.isEmpty(i) ? INVALID : f.number(i); };
+    if (!f.anyFilled({3, 5, 7, 9, 10, 11, 15, 17, 19})) return false;
     r.barometricPressure->setValue(f.isEmpty(3) ? INVALID : roundHalfUp(f.number(3) * 1000));
-    r.airTemp->setValue(orInvalid(5));
-    r.waterTemp->setValue(orInvalid(7));
-    r.relativeHumidity->setValue(orInvalid(9));
-    r.absoluteHumidity->setValue(orInvalid(10));
-    r.dewPoint->setValue(orInvalid(11));
-    r.windDirection->setValue(orInvalid(15));
+    r.airTemp->setValue(unitReading(f, 5));
+    r.waterTemp->setValue(unitReading(f, 7));
+    r.relativeHumidity->setValue(unitReading(f, 9));
+    r.absoluteHumidity->setValue(unitReading(f, 10));
+    r.dewPoint->setValue(unitReading(f, 11));
+    r.windDirection->setValue(unitReading(f, 15));
     double wind = INVALID;
     if (!f.isEmpty(17)) {
         wind = f.number(17);
@@ -288,27 +314,31 @@ bool NmeaMdaMessage::read(const NmeaFields& f, Mda& r) {
 
 bool NmeaMhuMessage::read(const NmeaFields& f, Mhu& r) {
     if (f.count() < 4) return false;
-    r.relativeHumidity = f.number(1);
-    r.absoluteHumidity = f.number(2);
-    r.dewPoint->setValue(f.number(3));
+    if (!f.anyFilled({1, 2, 3})) return false;
+    r.relativeHumidity = plainReading(f, 1);
+    r.absoluteHumidity = plainReading(f, 2);
+    r.dewPoint->setValue(unitReading(f, 3));
     return true;
 }
 
 bool NmeaMmbMessage::read(const NmeaFields& f, Mmb& r) {
     if (f.count() < 4) return false;
-    r.pressureIncOfMercury = f.number(1);
-    r.pressureBar = f.number(3);
+    if (!f.anyFilled({1, 3})) return false;
+    r.pressureIncOfMercury = plainReading(f, 1);
+    r.pressureBar = plainReading(f, 3);
     return true;
 }
 
 bool NmeaMtaMessage::read(const NmeaFields& f, Mta& r) {
     if (f.count() < 2) return false;
-    r.temperature->setValue(f.number(1));
+    if (!f.anyFilled({1})) return false;
+    r.temperature->setValue(unitReading(f, 1));
     return true;
 }
 
 bool NmeaMtwMessage::read(const NmeaFields& f, Mtw& r) {
     if (f.count() < 2) return false;
+    if (!f.anyFilled({1})) return false;
     if (!f.isEmpty(1)) r.temperature->setValue(f.number(1));
     return true;
 }

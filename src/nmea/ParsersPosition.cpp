@@ -3,6 +3,7 @@
 #include "nmea/NmeaUtil.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ulvar {
 
@@ -10,11 +11,22 @@ namespace {
 
 constexpr double INVALID = Unit::INVALID_VALUE;
 
+constexpr double NO_TIME = std::numeric_limits<double>::quiet_NaN();
+
+// An empty time field is no time, not midnight.
 void setTime(const NmeaFields& f, int i, double& hour, double& min, double& sec) {
+    if (f.isEmpty(i)) {
+        hour = min = sec = NO_TIME;
+        return;
+    }
     const NmeaTimeOfDay t = nmeaTimeOfDay(f[i]);
     hour = t.hour;
     min = t.min;
     sec = t.sec;
+}
+
+double timeMs(const NmeaFields& f, int i) {
+    return f.isEmpty(i) ? NO_TIME : nmeaTimeOfDay(f[i]).milliseconds();
 }
 
 // A whole, non-negative number for a date or time part; nullopt when the part is
@@ -47,7 +59,8 @@ bool NmeaApbMessage::read(const NmeaFields& f, Apb& r) {
 
 bool NmeaBwcMessage::read(const NmeaFields& f, Bwc& r) {
     if (f.count() < 13) return false;
-    r.timeOfFixUtcMs = nmeaTimeOfDay(f[1]).milliseconds();
+    if (!f.anyFilled({1, 2, 4, 6, 8, 10, 12})) return false;
+    r.timeOfFixUtcMs = timeMs(f, 1);
     if (!f.isEmpty(2)) r.waypointLat = nmeaLatitude(f[2], f[3]);
     if (!f.isEmpty(4)) r.waypointLon = nmeaLongitude(f[4], f[5]);
     // Only a magnetic bearing is used; when both pairs are magnetic the later wins.
@@ -61,10 +74,11 @@ bool NmeaBwcMessage::read(const NmeaFields& f, Bwc& r) {
 
 bool NmeaGgaMessage::read(const NmeaFields& f, Gga& r) {
     if (f.count() < 10) return false;
+    if (!f.anyFilled({1, 2, 4, 7, 9})) return false;
     // Fix quality 0: the receiver has no fix, so the sentence holds no position.
     if (f.number(6) == 0) return false;
     setTime(f, 1, r.hour, r.min, r.sec);
-    r.timeMsUtc = nmeaTimeOfDay(f[1]).milliseconds();
+    r.timeMsUtc = timeMs(f, 1);
     setHasTimeOfDay(!f.isEmpty(1));
     if (!f.isEmpty(2)) r.lat = nmeaLatitude(f[2], f[3]);
     if (!f.isEmpty(4)) r.lon = nmeaLongitude(f[4], f[5]);
@@ -81,24 +95,26 @@ bool NmeaGllMessage::read(const NmeaFields& f, Gll& r) {
     if (!f.isEmpty(1)) r.lat = nmeaLatitude(f[1], f[2]);
     if (!f.isEmpty(3)) r.lon = nmeaLongitude(f[3], f[4]);
     setTime(f, 5, r.hour, r.min, r.sec);
-    r.timeMsUtc = nmeaTimeOfDay(f[5]).milliseconds();
+    r.timeMsUtc = timeMs(f, 5);
     setHasTimeOfDay(true);
     return true;
 }
 
 bool NmeaRmbMessage::read(const NmeaFields& f, Rmb& r) {
     if (f.count() < 14) return false;
+    if (!f.anyFilled({2, 3, 4, 5, 6, 8, 10, 11, 12})) return false;
     setText(r.dataStatus, f[1]);
-    r.crossTrackError->setValue(f.isEmpty(2) ? INVALID : f.number(2));
+    r.crossTrackError->setValue(unitReading(f, 2));
     setText(r.directionToSteer, f[3]);
     setText(r.originalWaypointId, f[4]);
     setText(r.destWaypointId, f[5]);
     // Degrees and minutes run together, hemispheres not applied: as the sentence has it.
-    r.destWaypointLat = f.number(6);
-    r.destWaypointLon = f.number(8);
-    r.rangeToDest->setValue(f.number(10));
-    r.bearingToDest->setValue(Unit::toInterval(f.number(11) - Direction::variation()));
-    r.destClosingVelocity->setValue(f.number(12));
+    r.destWaypointLat = plainReading(f, 6);
+    r.destWaypointLon = plainReading(f, 8);
+    r.rangeToDest->setValue(unitReading(f, 10));
+    r.bearingToDest->setValue(
+        f.isEmpty(11) ? INVALID : Unit::toInterval(f.number(11) - Direction::variation()));
+    r.destClosingVelocity->setValue(unitReading(f, 12));
     setText(r.modeIndicator, f[13]);
     return true;
 }
@@ -107,6 +123,7 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     variation_.reset();
     fix_ = GpsFix{NAN, NAN, NAN, NAN};
     if (f.count() < 12) return false;
+    if (!f.anyFilled({1, 3, 5, 7, 8, 10})) return false;
     // Status V: the receiver marks the fix as not valid.
     if (f[2] == "V") return false;
     if (!f.isEmpty(7)) r.gpsSog->setValue(f.number(7));
@@ -158,28 +175,36 @@ std::optional<NmeaPair> NmeaRmcMessage::process() const {
 
 bool NmeaVtgMessage::read(const NmeaFields& f, Vtg& r) {
     if (f.count() < 8) return false;
-    r.courseOverGround->setValue(f.number(3));
-    r.speedOverGround->setValue(f.isEmpty(5) ? NmeaUtil::kmhToKnots(f.number(7)) : f.number(5));
+    if (!f.anyFilled({3, 5, 7})) return false;
+    r.courseOverGround->setValue(unitReading(f, 3));
+    if (!f.isEmpty(5)) {
+        r.speedOverGround->setValue(f.number(5));
+    } else {
+        r.speedOverGround->setValue(f.isEmpty(7) ? INVALID : NmeaUtil::kmhToKnots(f.number(7)));
+    }
     setText(r.mode, f[9]);
     return true;
 }
 
 bool NmeaXteMessage::read(const NmeaFields& f, Xte& r) {
     if (f.count() < 5) return false;
-    r.xteMagnitude->setValue(f.number(3));
+    if (!f.anyFilled({3, 4})) return false;
+    r.xteMagnitude->setValue(unitReading(f, 3));
     setText(r.directionToSteer, f[4]);
     return true;
 }
 
 bool NmeaWdcMessage::read(const NmeaFields& f, Wdc& r) {
     if (f.count() < 4) return false;
-    r.distance = f.number(1);
+    if (!f.anyFilled({1, 3})) return false;
+    r.distance = plainReading(f, 1);
     setText(r.waypointID, f[3]);
     return true;
 }
 
 bool NmeaZdaMessage::read(const NmeaFields& f, Zda& r) {
     if (f.count() < 5) return false;
+    if (!f.anyFilled({1, 2, 3, 4, 5, 6})) return false;
     const std::string_view time = f[1];
     const auto year = datePart(f[4]);
     const auto month = datePart(f[3]);
@@ -212,9 +237,10 @@ bool NmeaZdaMessage::read(const NmeaFields& f, Zda& r) {
 
 bool NmeaZlzMessage::read(const NmeaFields& f, Zlz& r) {
     if (f.count() < 4) return false;
+    if (!f.anyFilled({1, 2, 3})) return false;
     setText(r.utc, f[1]);
     setText(r.localTime, f[2]);
-    r.localZoneDesc = f.number(3);
+    r.localZoneDesc = plainReading(f, 3);
     setTime(f, 1, r.hour, r.min, r.sec);
     setHasTimeOfDay(!f.isEmpty(1));
     return true;
@@ -222,6 +248,7 @@ bool NmeaZlzMessage::read(const NmeaFields& f, Zlz& r) {
 
 bool NmeaZzuMessage::read(const NmeaFields& f, Zzu& r) {
     if (f.count() < 2) return false;
+    if (!f.anyFilled({1})) return false;
     setText(r.utc, f[1]);
     return true;
 }

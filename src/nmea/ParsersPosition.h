@@ -2,6 +2,9 @@
 
 // Parsers of the position, navigation and time sentences. Each needs the fields it
 // reads: a shorter sentence is refused rather than read as empty.
+// A sentence whose value fields are all empty (status, unit and reference
+// letters are no values) is refused too: its record must never turn fresh on
+// values it did not bring.
 
 #include "core/SentenceRecords.h"
 #include "nmea/NmeaMessage.h"

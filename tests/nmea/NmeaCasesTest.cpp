@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -62,6 +63,10 @@ struct Check {
     void near(double got, std::optional<double> want, const char* what,
               double tol = TOLERANCE) const {
         if (!want) return;
+        if (std::isnan(*want)) {
+            EXPECT_TRUE(std::isnan(got)) << id << " " << what << " " << got;
+            return;
+        }
         EXPECT_NEAR(got, *want, tol) << id << " " << what;
     }
     template <class U>
@@ -89,6 +94,9 @@ struct Check {
 };
 
 constexpr double MS = 1.94384449;
+// What an empty field leaves: the unit kinds' marker, NaN in a plain number.
+constexpr double MISSING = 9999;
+const double NO_NUMBER = std::nan("");
 constexpr double KMH = 0.539956803;
 
 // Per sentence type: whether the rules yield a record, and the comparisons.
@@ -123,7 +131,8 @@ const std::map<std::string, Checker>& checkers() {
              c.unit(r->waypointBearing, c.num("bearing_magnetic"), "bearing");
              c.unit(r->waypointDistance, c.num("distance"), "distance");
              c.eqText(r->waypointId, c.text("waypoint_id"), "id");
-             if (const auto t = c.text("time")) c.near(r->timeOfFixUtcMs, Check::dayMs(*t), "time");
+             const auto t = c.text("time");
+             c.near(r->timeOfFixUtcMs, t ? Check::dayMs(*t) : NO_NUMBER, "time");
              return true;
          }},
         {"DBT",
@@ -153,7 +162,8 @@ const std::map<std::string, Checker>& checkers() {
              c.near(r->lon, c.num("lon"), "lon", LATLON_TOLERANCE);
              c.near(r->numTrackedSat, c.num("satellites"), "sats");
              c.near(r->alt, c.num("altitude_m"), "alt");
-             if (const auto t = c.text("time")) c.near(r->timeMsUtc, Check::dayMs(*t), "time");
+             const auto t = c.text("time");
+             c.near(r->timeMsUtc, t ? Check::dayMs(*t) : NO_NUMBER, "time");
              return true;
          }},
         {"GLL",
@@ -217,14 +227,15 @@ const std::map<std::string, Checker>& checkers() {
          }},
         {"MMB",
          [](const Check& c) {
-             c.near(rec<Mmb>("MMB")->pressureIncOfMercury, c.num("pressure_inhg").value_or(0),
-                    "inhg");
-             c.near(rec<Mmb>("MMB")->pressureBar, c.num("pressure_bar").value_or(0), "bar");
+             c.near(rec<Mmb>("MMB")->pressureIncOfMercury,
+                    c.num("pressure_inhg").value_or(NO_NUMBER), "inhg");
+             c.near(rec<Mmb>("MMB")->pressureBar, c.num("pressure_bar").value_or(NO_NUMBER), "bar");
              return true;
          }},
         {"MTA",
          [](const Check& c) {
-             c.unit(rec<Mta>("MTA")->temperature, c.num("temperature").value_or(0), "temp");
+             if (!c.num("temperature")) return false;
+             c.unit(rec<Mta>("MTA")->temperature, c.num("temperature"), "temp");
              return true;
          }},
         {"MTW",
@@ -234,10 +245,12 @@ const std::map<std::string, Checker>& checkers() {
          }},
         {"MWD",
          [](const Check& c) {
-             const auto speed = c.firstOf({{"speed_knots", 1}, {"speed_mps", MS}}).value_or(0);
+             const auto speed = c.firstOf({{"speed_knots", 1}, {"speed_mps", MS}});
+             // The true direction is not read: without the others nothing is carried.
+             if (!c.num("direction_magnetic") && !speed) return false;
              auto r = rec<Mwd>("MWD");
-             c.unit(r->windDirection, c.num("direction_magnetic").value_or(0), "direction");
-             c.unit(r->windSpeed, speed, "speed");
+             c.unit(r->windDirection, c.num("direction_magnetic").value_or(MISSING), "direction");
+             c.unit(r->windSpeed, speed.value_or(MISSING), "speed");
              return true;
          }},
         {"MWV",
@@ -266,9 +279,11 @@ const std::map<std::string, Checker>& checkers() {
              if (const auto lon = c.num("dest_lon"))
                  c.near(nmeaDegreesMinutes(r->destWaypointLon), std::abs(*lon), "lon",
                         LATLON_TOLERANCE);
-             c.unit(r->rangeToDest, c.num("range_nm").value_or(0), "range");
-             c.unit(r->bearingToDest, c.num("bearing_true").value_or(0), "bearing");  // variation 0
-             c.unit(r->destClosingVelocity, c.num("closing_velocity_knots").value_or(0), "vmg");
+             c.unit(r->rangeToDest, c.num("range_nm").value_or(MISSING), "range");
+             c.unit(r->bearingToDest, c.num("bearing_true").value_or(MISSING),
+                    "bearing");  // variation 0
+             c.unit(r->destClosingVelocity, c.num("closing_velocity_knots").value_or(MISSING),
+                    "vmg");
              // Field 13, which the file names the arrival status, is kept as the mode.
              c.eqText(r->modeIndicator, c.text("arrival_status").value_or(""), "mode");
              return true;
@@ -287,15 +302,15 @@ const std::map<std::string, Checker>& checkers() {
              if (c.num("variation")) c.near(Direction::variation(), variation, "variation");
              if (const auto cog = c.num("cog_true"))
                  c.unit(r->gpsCog, Unit::toInterval(*cog - variation), "cog");
-             if (const auto t = c.text("time"))
-                 c.near(r->hour * 3600000 + r->min * 60000 + r->sec * 1000, Check::dayMs(*t),
-                        "time");
+             const auto t = c.text("time");
+             c.near(r->hour * 3600000 + r->min * 60000 + r->sec * 1000,
+                    t ? Check::dayMs(*t) : NO_NUMBER, "time");
              return true;
          }},
         {"ROT",
          [](const Check& c) {
              auto r = rec<Rotnmea>("ROT");
-             c.near(r->rateOfTurn, c.num("rate_deg_per_min"), "rate");
+             c.near(r->rateOfTurn, c.num("rate_deg_per_min").value_or(NO_NUMBER), "rate");
              c.near(r->rotStatus, c.text("status") == QString("A") ? 1 : 0, "status");
              return true;
          }},
@@ -327,22 +342,24 @@ const std::map<std::string, Checker>& checkers() {
          }},
         {"VLW",
          [](const Check& c) {
-             c.unit(rec<Vlw>("VLW")->totalComWaterDist, c.num("total_nm"), "total");
-             c.unit(rec<Vlw>("VLW")->waterDistSinceReset, c.num("trip_nm"), "trip");
+             c.unit(rec<Vlw>("VLW")->totalComWaterDist, c.num("total_nm").value_or(MISSING),
+                    "total");
+             c.unit(rec<Vlw>("VLW")->waterDistSinceReset, c.num("trip_nm").value_or(MISSING),
+                    "trip");
              return true;
          }},
         {"VPW",
          [](const Check& c) {
              c.unit(rec<Vpw>("VPW")->speed,
-                    c.firstOf({{"speed_knots", 1}, {"speed_mps", MS}}).value_or(0), "speed");
+                    c.firstOf({{"speed_knots", 1}, {"speed_mps", MS}}).value_or(MISSING), "speed");
              return true;
          }},
         {"VTG",
          [](const Check& c) {
              auto r = rec<Vtg>("VTG");
-             c.unit(r->courseOverGround, c.num("cog_magnetic").value_or(0), "cog");
-             c.unit(r->speedOverGround, c.firstOf({{"sog_knots", 1}, {"sog_kmh", KMH}}).value_or(0),
-                    "sog");
+             c.unit(r->courseOverGround, c.num("cog_magnetic").value_or(MISSING), "cog");
+             c.unit(r->speedOverGround,
+                    c.firstOf({{"sog_knots", 1}, {"sog_kmh", KMH}}).value_or(MISSING), "sog");
              c.eqText(r->mode, c.text("mode").value_or(""), "mode");
              return true;
          }},
@@ -372,7 +389,7 @@ const std::map<std::string, Checker>& checkers() {
          }},
         {"XTE",
          [](const Check& c) {
-             c.unit(rec<Xte>("XTE")->xteMagnitude, c.num("xte").value_or(0), "xte");
+             c.unit(rec<Xte>("XTE")->xteMagnitude, c.num("xte").value_or(MISSING), "xte");
              c.eqText(rec<Xte>("XTE")->directionToSteer, c.text("steer_dir").value_or(""), "steer");
              return true;
          }},
@@ -450,9 +467,19 @@ TEST(NmeaCases, OpenCaseSetThroughFramerAndDispatcher) {
             continue;
         }
 
+        const QJsonObject fields = c.value("fields").toObject();
+        if (std::all_of(fields.begin(), fields.end(),
+                        [](const QJsonValue& v) { return v.isNull(); })) {
+            // A sentence that carries no value is no reading: its record stays as it was.
+            EXPECT_FALSE(pair.has_value()) << "an empty sentence yielded a record";
+            if (before) {
+                EXPECT_TRUE(sameValues(*before, *parser->record())) << "record changed";
+            }
+            ++decoded;
+            continue;
+        }
         const auto checker = checkers().find(type);
         ASSERT_NE(checker, checkers().end()) << "no comparison for " << type;
-        const QJsonObject fields = c.value("fields").toObject();
         const std::string body = framed[0].substr(0, framed[0].find('*'));
         const NmeaFields parts(body);
         const bool yields = checker->second(Check{fields, parts, id.toStdString()});

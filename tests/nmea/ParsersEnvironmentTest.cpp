@@ -87,7 +87,9 @@ TEST_F(EnvironmentParsers, RelativeAndTrueWindSides) {
     ASSERT_TRUE(dispatch("IIVWT,030.,L,,N,,M,,K"));
     const auto vwt = recordOf<Vwt>("VWT");
     EXPECT_DOUBLE_EQ(raw(vwt->relativeWindAngleToVessel), -30);
-    EXPECT_DOUBLE_EQ(raw(vwt->windSpeed), 0);
+    // No speed field: the speed is missing, not 0 (and no sensor fault either).
+    EXPECT_DOUBLE_EQ(raw(vwt->windSpeed), 9999);
+    EXPECT_FALSE(vwt->windSpeed->isValidValue());
     EXPECT_EQ(vwt->vesselHeading, QString("L"));
     ASSERT_TRUE(dispatch("IIVWT,030.,r,,N,05.2,M,018.7,K"));
     EXPECT_DOUBLE_EQ(raw(vwt->relativeWindAngleToVessel), 30);
@@ -110,7 +112,8 @@ TEST_F(EnvironmentParsers, GroundWindTakesTheCorrection) {
         {10, "IIMWD,,,5.0,M,10.1,N,05.2,M", 15, 10.1},
         {-10, "IIMWD,,,5.0,M,10.1,N,05.2,M", 355, 10.1},
         {10, "IIMWD,,,355.0,M,,N,05.2,M", 5, 5.2 * 1.94384449},
-        {0, "IIMWD,046.,T,,,,,5.2,M", 0, 5.2 * 1.94384449},
+        // No magnetic direction: missing, whatever the correction.
+        {10, "IIMWD,046.,T,,,,,5.2,M", 9999, 5.2 * 1.94384449},
     };
     for (const Case& c : cases) {
         WindCorrection::instance().setWindCorrection(c.correction);
@@ -181,8 +184,8 @@ TEST_F(EnvironmentParsers, HeadingsAndVariation) {
 
     ASSERT_TRUE(dispatch("APHDM,218.722,M"));
     EXPECT_DOUBLE_EQ(raw(recordOf<Hdm>("HDM")->heading), 218.722);
-    ASSERT_TRUE(dispatch("APHDM,,M"));
-    EXPECT_DOUBLE_EQ(raw(recordOf<Hdm>("HDM")->heading), 218.722);
+    // No heading: nothing to yield (the reference letter is no value).
+    expectRefused("APHDM,,M");
 
     ASSERT_TRUE(dispatch("FTHSC,40.12,T,39.11,M"));
     EXPECT_DOUBLE_EQ(raw(recordOf<Hsc>("HSC")->commandHeading), 39.11);
@@ -219,8 +222,7 @@ TEST_F(EnvironmentParsers, WaterSpeedDistanceAndCurrent) {
     ASSERT_TRUE(dispatch("IIVHW,,T,,M,06.12,N,11.33,K"));
     EXPECT_DOUBLE_EQ(raw(vhw->waterSpeed), 6.12);
     EXPECT_DOUBLE_EQ(raw(vhw->waterHeading), 16);
-    ASSERT_TRUE(dispatch("IIVHW,,T,,M,,N,,K"));
-    EXPECT_DOUBLE_EQ(raw(vhw->waterSpeed), 6.12);
+    expectRefused("IIVHW,,T,,M,,N,,K");
 
     ASSERT_TRUE(dispatch("IIVPW,,N,3.4,M"));
     EXPECT_NEAR(raw(recordOf<Vpw>("VPW")->speed), 3.4 * 1.94384449, 1e-9);
@@ -263,9 +265,10 @@ TEST_F(EnvironmentParsers, WeatherRudderAndTurn) {
     EXPECT_DOUBLE_EQ(raw(mda->windSpeed), 10);
     EXPECT_EQ(raw(mda->airTemp), 9999);
     EXPECT_EQ(raw(mda->dewPoint), 9999);
-    ASSERT_TRUE(dispatch("WIMDA,,I,,B,,C,,C,,,,C,,T,,M,,N,,M"));
+    ASSERT_TRUE(dispatch("WIMDA,,I,,B,,C,,C,,,,C,,T,,M,,N,3.0,M"));
     EXPECT_EQ(raw(mda->barometricPressure), 9999);
-    EXPECT_EQ(raw(mda->windSpeed), 9999);
+    EXPECT_NEAR(raw(mda->windSpeed), 5.83153, 1e-5);
+    expectRefused("WIMDA,,I,,B,,C,,C,,,,C,,T,,M,,N,,M");
 
     ASSERT_TRUE(dispatch("IIMHU,55.0,6.5,12.0,C"));
     EXPECT_EQ(recordOf<Mhu>("MHU")->relativeHumidity, 55);
@@ -276,7 +279,7 @@ TEST_F(EnvironmentParsers, WeatherRudderAndTurn) {
     ASSERT_TRUE(dispatch("IIMTA,26.,C"));
     EXPECT_DOUBLE_EQ(raw(recordOf<Mta>("MTA")->temperature), 26);
     ASSERT_TRUE(dispatch("IIMTW,+14.5,C"));
-    ASSERT_TRUE(dispatch("IIMTW,,C"));
+    expectRefused("IIMTW,,C");
     EXPECT_DOUBLE_EQ(raw(recordOf<Mtw>("MTW")->temperature), 14.5);
 
     ASSERT_TRUE(dispatch("IIRSA,10.5,A,,V"));

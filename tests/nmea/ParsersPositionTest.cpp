@@ -245,6 +245,10 @@ TEST_F(PositionParsers, ZdaDateAndZone) {
         const auto zda = recordOf<Zda>("ZDA");
         if (!c.utc) {
             EXPECT_FALSE(zda->utc.isValid()) << c.body;
+            // An empty time is no time, not midnight.
+            if (NmeaFields(c.body).isEmpty(1)) {
+                EXPECT_TRUE(std::isnan(zda->hour)) << c.body;
+            }
             continue;
         }
         EXPECT_EQ(zda->utc.toString(Qt::ISODateWithMs), c.utc) << c.body;

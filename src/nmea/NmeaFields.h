@@ -69,6 +69,15 @@ double nmeaLongitude(std::string_view value, std::string_view hemisphere);
 // The ddmm.mmmm arithmetic without the hemisphere.
 double nmeaDegreesMinutes(double x);
 
+// Whether a value field and the letter that signs it (a hemisphere, the E or W
+// of a variation) go together: a letter must be exactly one of the two, and a
+// value needs one. A letter without its value is harmless; both may be empty.
+inline bool nmeaLetterFits(std::string_view value, std::string_view letter,
+                           std::string_view positive, std::string_view negative) {
+    if (letter.empty()) return value.empty();
+    return letter == positive || letter == negative;
+}
+
 // Exact text comparison with either of two letters/words.
 inline bool nmeaIsOneOf(std::string_view f, std::string_view a, std::string_view b) {
     return f == a || f == b;

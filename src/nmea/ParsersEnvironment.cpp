@@ -63,6 +63,10 @@ bool NmeaHdgMessage::read(const NmeaFields& f, Hdg& r) {
     variation_.reset();
     if (f.count() < 6) return false;
     if (f.isEmpty(1)) return false;
+    // A variation is signed only by E or W; without a letter the earlier HDG's
+    // decides, and with none known there is no sign to give it.
+    if (!f.isEmpty(5) && !nmeaIsOneOf(f[5], "E", "W")) return false;
+    if (!f.isEmpty(4) && f.isEmpty(5) && !r.magneticVariationDirection) return false;
     r.sensorHeading->setValue(Unit::toInterval(f.number(1)));
     if (!f.isEmpty(2)) r.magneticDeviation = f.number(2);
     if (!f.isEmpty(3)) setText(r.magneticDeviationDirection, f[3]);
@@ -117,6 +121,7 @@ bool NmeaHtcMessage::read(const NmeaFields& f, Htc& r) {
 bool NmeaHvmMessage::read(const NmeaFields& f, Hvm& r) {
     if (f.count() < 3) return false;
     if (!f.anyFilled({1, 2})) return false;
+    if (!nmeaLetterFits(f[1], f[2], "E", "W")) return false;
     if (!f.isEmpty(2)) {
         setText(r.magneticDirection, f[2]);
         // An empty variation is none: it must not become 0 for every direction.

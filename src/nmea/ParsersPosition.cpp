@@ -37,6 +37,16 @@ std::optional<int> datePart(std::string_view text) {
     return static_cast<int>(v);
 }
 
+// A latitude (or longitude) field with its hemisphere: a letter other than N
+// or S (E or W) would mirror the position, and a value that is no number is
+// no position, so either refuses the sentence.
+bool latitudeFits(const NmeaFields& f, int i) {
+    return nmeaLetterFits(f[i], f[i + 1], "N", "S") && (f.isEmpty(i) || std::isfinite(f.number(i)));
+}
+bool longitudeFits(const NmeaFields& f, int i) {
+    return nmeaLetterFits(f[i], f[i + 1], "E", "W") && (f.isEmpty(i) || std::isfinite(f.number(i)));
+}
+
 }  // namespace
 
 bool NmeaApbMessage::read(const NmeaFields& f, Apb& r) {
@@ -60,6 +70,7 @@ bool NmeaApbMessage::read(const NmeaFields& f, Apb& r) {
 bool NmeaBwcMessage::read(const NmeaFields& f, Bwc& r) {
     if (f.count() < 13) return false;
     if (!f.anyFilled({1, 2, 4, 6, 8, 10, 12})) return false;
+    if (!latitudeFits(f, 2) || !longitudeFits(f, 4)) return false;
     r.timeOfFixUtcMs = timeMs(f, 1);
     if (!f.isEmpty(2)) r.waypointLat = nmeaLatitude(f[2], f[3]);
     if (!f.isEmpty(4)) r.waypointLon = nmeaLongitude(f[4], f[5]);
@@ -75,6 +86,7 @@ bool NmeaBwcMessage::read(const NmeaFields& f, Bwc& r) {
 bool NmeaGgaMessage::read(const NmeaFields& f, Gga& r) {
     if (f.count() < 10) return false;
     if (!f.anyFilled({1, 2, 4, 7, 9})) return false;
+    if (!latitudeFits(f, 2) || !longitudeFits(f, 4)) return false;
     // Fix quality 0: the receiver has no fix, so the sentence holds no position.
     if (f.number(6) == 0) return false;
     setTime(f, 1, r.hour, r.min, r.sec);
@@ -92,6 +104,7 @@ bool NmeaGllMessage::read(const NmeaFields& f, Gll& r) {
     if (f.isEmpty(5)) return false;
     // Status V: the receiver marks the position as not valid.
     if (f[6] == "V") return false;
+    if (!latitudeFits(f, 1) || !longitudeFits(f, 3)) return false;
     if (!f.isEmpty(1)) r.lat = nmeaLatitude(f[1], f[2]);
     if (!f.isEmpty(3)) r.lon = nmeaLongitude(f[3], f[4]);
     setTime(f, 5, r.hour, r.min, r.sec);
@@ -103,6 +116,12 @@ bool NmeaGllMessage::read(const NmeaFields& f, Gll& r) {
 bool NmeaRmbMessage::read(const NmeaFields& f, Rmb& r) {
     if (f.count() < 14) return false;
     if (!f.anyFilled({2, 3, 4, 5, 6, 8, 10, 11, 12})) return false;
+    // A multiplexer that interleaves two sentences can make a line with a good
+    // checksum and the right field count: a date then reads as a range and a
+    // latitude as a cross-track error of thousands of miles.
+    if (!latitudeFits(f, 6) || !longitudeFits(f, 8)) return false;
+    for (int i : {2, 10, 11, 12})
+        if (!f.isEmpty(i) && !std::isfinite(f.number(i))) return false;
     setText(r.dataStatus, f[1]);
     r.crossTrackError->setValue(unitReading(f, 2));
     setText(r.directionToSteer, f[3]);
@@ -124,6 +143,8 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     fix_ = GpsFix{NAN, NAN, NAN, NAN};
     if (f.count() < 12) return false;
     if (!f.anyFilled({1, 3, 5, 7, 8, 10})) return false;
+    if (!latitudeFits(f, 3) || !longitudeFits(f, 5)) return false;
+    if (!nmeaLetterFits(f[10], f[11], "E", "W")) return false;
     // Status V: the receiver marks the fix as not valid.
     if (f[2] == "V") return false;
     if (!f.isEmpty(7)) r.gpsSog->setValue(f.number(7));
@@ -132,7 +153,7 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
         const double v = f.number(10);
         // A broken variation must never reach every direction of the system.
         if (std::isfinite(v)) {
-            r.magneticVariation = f[11] == "E" ? v : -v;
+            r.magneticVariation = f[11] == "W" ? -v : v;
             variation_ = r.magneticVariation;
             variation = r.magneticVariation;
         }

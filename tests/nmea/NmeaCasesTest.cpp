@@ -34,10 +34,6 @@ const std::map<QString, const char*> DECIDED_OTHERWISE{
     // Marked undecodable in the file, yet the sentence has every field the parser
     // reads, and the parser's rules accept it.
     {"s-nmea-0111", "GGA latitude in decimal degrees is read as ddmm.mmmm like any GGA"},
-    {"s-nmea-0116", "RMB always yields; its unreadable latitude field reads as NaN"},
-    {"s-nmea-0119", "RMB always yields; its unreadable fields read as NaN"},
-    {"s-nmea-0121", "RMB always yields; its unreadable fields read as NaN"},
-    {"s-nmea-0122", "RMC: a hemisphere letter other than W leaves the longitude east"},
 };
 
 // Decoded in the file but dropped here: a line needs its checksum.

@@ -170,6 +170,13 @@ TEST_F(EnvironmentParsers, HeadingsAndVariation) {
     EXPECT_DOUBLE_EQ(hdg->magneticDeviation, 1.5);
     EXPECT_EQ(hdg->magneticDeviationDirection, QString("W"));
     expectRefused("IIHDG,,,,3.0,W");
+    // A variation signed by anything but E or W, or by nothing known, is refused.
+    expectRefused("IIHDG,100.0,,,5.0,w");
+    expectRefused("IIHDG,100.0,,,5.0,X");
+    resetNmeaState();
+    expectRefused("IIHDG,100.0,,,5.0,");
+    ASSERT_TRUE(dispatch("IIHDG,100.0,,,,"));
+    ASSERT_TRUE(dispatch("IIHDG,370.0,1.5,W,6.0,E"));
     // A broken variation is never assigned.
     ASSERT_TRUE(dispatch("IIHDG,20.0,,,inf,E"));
     EXPECT_DOUBLE_EQ(Direction::variation(), 6);
@@ -212,6 +219,8 @@ TEST_F(EnvironmentParsers, ManualVariationOnlyFillsIn) {
     ASSERT_TRUE(dispatch("IIHVM,4.0,W"));
     EXPECT_DOUBLE_EQ(Direction::variation(), 3);
     EXPECT_EQ(recordOf<Hvm>("HVM")->magneticDirection, QString("W"));
+    expectRefused("IIHVM,4.0,w");
+    expectRefused("IIHVM,4.0,");
 }
 
 TEST_F(EnvironmentParsers, WaterSpeedDistanceAndCurrent) {

@@ -98,8 +98,6 @@ TEST_F(PositionParsers, RmcCourseIsStoredMagneticWithTheVariation) {
     const std::vector<Case> cases{
         {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,3.1,E", none, 51.6, 3.1, true},
         {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,3.1,W", none, 57.8, -3.1, true},
-        // Any letter but E is west.
-        {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,3.1,", none, 57.8, -3.1, true},
         {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,,191194,3.1,E", none, 9999, 3.1, true},
         // Without its own variation the course still takes the known one.
         {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,100.0,191194,,", 5.0, 95, 5.0, true},
@@ -273,4 +271,66 @@ TEST_F(PositionParsers, ZlzAndZzuKeepTheirTexts) {
     EXPECT_EQ(zlz->hour, 20);
     ASSERT_TRUE(dispatch("GPZZU,201530.00"));
     EXPECT_EQ(recordOf<Zzu>("ZZU")->utc, QString("201530.00"));
+}
+
+TEST_F(PositionParsers, HemisphereAndVariationLettersOtherThanTheTwoRefuseTheSentence) {
+    // Each sentence is refused after a good one of its id filled the record.
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"GPGGA,184353.07,1929.045,S,02410.506,E,1,04,2.6,100.00,M,-33.9,M,,0000",
+         "GPGGA,184354.07,1929.045,Q,02410.506,E,1,04,2.6,100.00,M,-33.9,M,,0000"},
+        {"GPGGA,184353.07,1929.045,S,02410.506,E,1,04,2.6,100.00,M,-33.9,M,,0000",
+         "GPGGA,184354.07,1929.045,S,02410.506,w,1,04,2.6,100.00,M,-33.9,M,,0000"},
+        {"GPGGA,184353.07,1929.045,S,02410.506,E,1,04,2.6,100.00,M,-33.9,M,,0000",
+         "GPGGA,184354.07,1929.045,,02410.506,E,1,04,2.6,100.00,M,-33.9,M,,0000"},
+        {"GPGLL,4916.45,N,12311.12,W,225444,A", "GPGLL,4916.45,N,12311.12,X,225445,A"},
+        {"GPGLL,4916.45,N,12311.12,W,225444,A", "GPGLL,4916.45,s,12311.12,W,225445,A"},
+        // A position that is no number is none.
+        {"GPGLL,4916.45,N,12311.12,W,225444,A", "GPGLL,49l6.45,N,12311.12,W,225445,A"},
+        {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E",
+         "GPRMC,225447,A,4916.45,N,12311.12,Q,000.5,054.7,191194,020.3,E"},
+        {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E",
+         "GPRMC,225447,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,"},
+        {"GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E",
+         "GPRMC,225447,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,e"},
+        {"GPBWC,225444,4917.24,N,12309.57,W,051.9,T,031.6,M,001.3,N,004",
+         "GPBWC,225445,4917.24,N,12309.57,O,051.9,T,031.6,M,001.3,N,004"},
+        {"GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V",
+         "GPRMB,A,0.67,L,003,004,4917.24,E,12309.57,W,001.3,052.5,000.5,V"},
+    };
+    for (const auto& [good, bad] : cases) {
+        resetNmeaState();
+        ASSERT_TRUE(dispatch(good)) << good;
+        expectRefused(bad);
+    }
+    // The two letters of each hemisphere, and a letter standing without its value.
+    const std::vector<std::pair<const char*, std::pair<double, double>>> accepted{
+        {"GPGLL,4916.45,N,12311.12,W,225444,A", {49.274167, -123.185333}},
+        {"GPGLL,4916.45,S,12311.12,E,225444,A", {-49.274167, 123.185333}},
+        {"GPGLL,,N,12311.12,E,225444,A", {-49.274167, 123.185333}},
+    };
+    resetNmeaState();
+    for (const auto& [body, position] : accepted) {
+        ASSERT_TRUE(dispatch(body)) << body;
+        EXPECT_NEAR(recordOf<Gll>("GLL")->lat, position.first, 1e-6) << body;
+        EXPECT_NEAR(recordOf<Gll>("GLL")->lon, position.second, 1e-6) << body;
+    }
+}
+
+TEST_F(PositionParsers, RmbWithAFieldThatIsNoNumberIsRefused) {
+    // Lines as a multiplexer that interleaves two sentences makes them: good
+    // checksum, right field count, fields from another sentence.
+    const std::vector<const char*> garbled{
+        "GPRMB,A,0.00,L,,PERF447,N,00640.637,E,01.3,068,220913,,,A",
+        "GPRMB,A,0056,A,4629.739,N,00641.166,E,01.6,359,220913,,,A",
+        "GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,O52.5,000.5,V",
+        "GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,1.3.1,052.5,000.5,V",
+        "GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,A,V",
+        "GPRMB,A,A,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V",
+    };
+    for (const char* body : garbled) {
+        resetNmeaState();
+        ASSERT_TRUE(dispatch("GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V"));
+        expectRefused(body);
+        EXPECT_DOUBLE_EQ(recordOf<Rmb>("RMB")->crossTrackError->getPureData(), 0.66) << body;
+    }
 }

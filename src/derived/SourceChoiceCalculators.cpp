@@ -258,9 +258,10 @@ std::shared_ptr<BaseSailData> PositionAndSpeedCalculator::calculate(double time,
     if (!fresh(rmc, time)) return nullptr;
     const double sog = raw(rmc->gpsSog);
     const double cog = raw(rmc->gpsCog);
-    // Every RMC that reaches the engine carries a fix (the parser refuses the
-    // others), and republishing it keeps a moored boat's position fresh. The
-    // other sentences only publish an RMC change they find.
+    // Every RMC that reaches the engine carries a fix, status A with a position
+    // (the parser refuses the others), so a position is only ever published
+    // from a sentence that carried one; republishing it keeps a moored boat's
+    // position fresh. The other sentences only publish an RMC change they find.
     const bool changed = rmc->lat != out_->lat || rmc->lon != out_->lon || sog != raw(out_->sog) ||
                          cog != raw(out_->cog);
     if (key != RMC && !changed) return nullptr;

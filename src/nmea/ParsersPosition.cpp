@@ -142,11 +142,12 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     variation_.reset();
     fix_ = GpsFix{NAN, NAN, NAN, NAN};
     if (f.count() < 12) return false;
-    if (!f.anyFilled({1, 3, 5, 7, 8, 10})) return false;
+    // A fix is status A with a position. V, an empty or unknown status, or no
+    // position is none: such a sentence must not make the last fix (or 0 N 0 E)
+    // look fresh, in this record or in the position and speed made from it.
+    if (f[2] != "A" || f.isEmpty(3) || f.isEmpty(5)) return false;
     if (!latitudeFits(f, 3) || !longitudeFits(f, 5)) return false;
     if (!nmeaLetterFits(f[10], f[11], "E", "W")) return false;
-    // Status V: the receiver marks the fix as not valid.
-    if (f[2] == "V") return false;
     if (!f.isEmpty(7)) r.gpsSog->setValue(f.number(7));
     double variation = Direction::variation();
     if (!f.isEmpty(10)) {
@@ -162,19 +163,16 @@ bool NmeaRmcMessage::read(const NmeaFields& f, Rmc& r) {
     // direction, with this sentence's variation or the one already known.
     const double cog = f.isEmpty(8) ? INVALID : f.number(8);
     r.gpsCog->setValue(cog == INVALID ? INVALID : Unit::toInterval(cog - variation));
-    if (!f.isEmpty(3)) r.lat = nmeaLatitude(f[3], f[4]);
-    if (!f.isEmpty(5)) r.lon = nmeaLongitude(f[5], f[6]);
+    r.lat = nmeaLatitude(f[3], f[4]);
+    r.lon = nmeaLongitude(f[5], f[6]);
     setTime(f, 1, r.hour, r.min, r.sec);
     setHasTimeOfDay(!f.isEmpty(1));
-    // Only a sentence that carries a position places the own ship: the record's
-    // 0/0 or an older position is not where the boat is now. The course stays
-    // true, as AIS courses are, and a course that is not a number is unknown.
-    if (!f.isEmpty(3) && !f.isEmpty(5)) {
-        const double sog =
-            f.isEmpty(7) ? (r.gpsSog->isValidValue() ? r.gpsSog->getPureData() : NAN) : f.number(7);
-        fix_ = GpsFix{r.lat, r.lon, sog,
-                      std::isfinite(cog) && cog != INVALID ? Unit::toInterval(cog) : NAN};
-    }
+    // The course stays true for the own ship, as AIS courses are, and a course
+    // that is not a number is unknown.
+    const double sog =
+        f.isEmpty(7) ? (r.gpsSog->isValidValue() ? r.gpsSog->getPureData() : NAN) : f.number(7);
+    fix_ = GpsFix{r.lat, r.lon, sog,
+                  std::isfinite(cog) && cog != INVALID ? Unit::toInterval(cog) : NAN};
     return true;
 }
 
@@ -188,8 +186,8 @@ void NmeaRmcMessage::commit(const Rmc&) {
 std::optional<NmeaPair> NmeaRmcMessage::process() const {
     auto pair = NmeaRecordMessage<Rmc>::process();
     // A receive-only AIS has no own-station reports: the GPS fix stands in for
-    // the own ship so CPA alarms still work. A fix without a position still
-    // goes out: it moves the AIS store's clock, by which silent targets age.
+    // the own ship so CPA alarms still work. Every accepted RMC is a fix with a
+    // position; it also moves the AIS store's clock, by which silent targets age.
     if (pair) pair->gpsFix = fix_;
     return pair;
 }

@@ -67,7 +67,7 @@ class NmeaRmcMessage final : public NmeaRecordMessage<Rmc> {
 
   private:
     std::optional<double> variation_;
-    // The fix of the last accepted sentence: NaN position when it carried none.
+    // The fix of the last accepted sentence.
     GpsFix fix_{NAN, NAN, NAN, NAN};
 };
 

@@ -334,3 +334,23 @@ TEST_F(PositionParsers, RmbWithAFieldThatIsNoNumberIsRefused) {
         EXPECT_DOUBLE_EQ(recordOf<Rmb>("RMB")->crossTrackError->getPureData(), 0.66) << body;
     }
 }
+
+TEST_F(PositionParsers, OnlyStatusAWithAPositionIsAFix) {
+    const char* fix = "GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E";
+    const std::vector<const char*> fixless{
+        "GPRMC,225447,V,4916.46,N,12311.13,W,000.6,054.8,191194,020.3,E",
+        "GPRMC,225447,,4916.46,N,12311.13,W,000.6,054.8,191194,020.3,E",
+        "GPRMC,225447,a,4916.46,N,12311.13,W,000.6,054.8,191194,020.3,E",
+        "GPRMC,225447,D,4916.46,N,12311.13,W,000.6,054.8,191194,020.3,E",
+        "GPRMC,225447,A,,,12311.13,W,000.6,054.8,191194,020.3,E",
+        "GPRMC,225447,A,4916.46,N,,,000.6,054.8,191194,020.3,E",
+        "GPRMC,225447,A,,,,,000.6,054.8,191194,020.3,E",
+    };
+    for (const char* body : fixless) {
+        resetNmeaState();
+        ASSERT_TRUE(dispatch(fix));
+        expectRefused(body);
+        EXPECT_NEAR(recordOf<Rmc>("RMC")->lat, 49.2741667, 1e-6) << body;
+        EXPECT_EQ(recordOf<Rmc>("RMC")->sec, 46) << body;
+    }
+}

@@ -145,7 +145,8 @@ TEST_F(AisThroughParser, RmcGivesTheOwnShipOnlyWhatItCarries) {
     Direction::setIsVariationValid(false);
     const OwnShip& own = AisContainer::instance().ownShip();
 
-    ASSERT_TRUE(feed(nmea("GPRMC,123519,A,,,,,022.4,084.4,230394,003.1,W")).contains("rmc"));
+    // Without a position the sentence is no fix and is refused altogether.
+    EXPECT_FALSE(feed(nmea("GPRMC,123519,A,,,,,022.4,084.4,230394,003.1,W")).contains("rmc"));
     EXPECT_FALSE(own.coordinate().has_value());
 
     ASSERT_TRUE(

@@ -5,6 +5,7 @@
 namespace ulvar {
 
 using derived::fresh;
+using derived::hasValue;
 using derived::raw;
 using derived::windAngleOf;
 
@@ -171,19 +172,24 @@ HeadingCalculator::HeadingCalculator()
 }
 
 std::shared_ptr<BaseSailData> HeadingCalculator::calculate(double time, RecordKey key) {
+    // A source counts only while it holds a heading: a VHW that carries only
+    // its speed is no heading source.
+    auto usable = [time](const BaseSailData* r, const std::shared_ptr<Direction>& heading) {
+        return fresh(r, time) && hasValue(heading);
+    };
     const auto* hdg = lastDataAs<Hdg>(HDG);
-    if (fresh(hdg, time)) {
+    if (hdg && usable(hdg, hdg->sensorHeading)) {
         wait_.over(time);
         if (key != HDG) return nullptr;
         out_->heading = hdg->sensorHeading;
         return out_;
     }
     if (!wait_.over(time)) return nullptr;
-    if (const auto* hdm = lastDataAs<Hdm>(HDM); fresh(hdm, time)) {
+    if (const auto* hdm = lastDataAs<Hdm>(HDM); hdm && usable(hdm, hdm->heading)) {
         out_->heading = hdm->heading;
-    } else if (const auto* hdt = lastDataAs<Hdt>(HDT); fresh(hdt, time)) {
+    } else if (const auto* hdt = lastDataAs<Hdt>(HDT); hdt && usable(hdt, hdt->heading)) {
         out_->heading = hdt->heading;
-    } else if (const auto* vhw = lastDataAs<Vhw>(VHW); fresh(vhw, time)) {
+    } else if (const auto* vhw = lastDataAs<Vhw>(VHW); vhw && usable(vhw, vhw->waterHeading)) {
         out_->heading = vhw->waterHeading;
     } else {
         return nullptr;

@@ -254,7 +254,9 @@ bool NmeaVwtMessage::read(const NmeaFields& f, Vwt& r) {
 bool NmeaVhwMessage::read(const NmeaFields& f, Vhw& r) {
     if (f.count() < 8) return false;
     if (!f.anyFilled({3, 5, 7})) return false;
-    if (!f.isEmpty(3)) r.waterHeading->setValue(f.number(3));
+    // Without field 3 the sentence has no heading: keeping the last one would
+    // show it fresh, and make a heading out of it, on every speed update.
+    r.waterHeading->setValue(unitReading(f, 3));
     if (!f.isEmpty(5) || !f.isEmpty(7)) {
         // The unit letter picks the field; the one it picks may still be empty.
         const int i = nmeaIsOneOf(f[6], "N", "n") ? 5 : 7;

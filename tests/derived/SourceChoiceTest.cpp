@@ -2,7 +2,9 @@
 
 #include "derived/SourceChoiceCalculators.h"
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace ulvar::test {
 namespace {
@@ -257,6 +259,56 @@ TEST_F(SourceChoice, HeadingFromHdtAlone) {
     deliver("hdt", hdt);
     ASSERT_EQ(produced("heading"), 1);
     EXPECT_DOUBLE_EQ(hub.latestAs<Heading>("heading")->heading->getPureData(), 33);
+}
+
+// A source that holds no heading (a VHW with only its speed) is passed over,
+// and no heading is ever published from it.
+TEST_F(SourceChoice, HeadingIsNeverMadeFromASourceWithoutOne) {
+    struct Case {
+        const char* name;
+        double hdm;  // 9999: an HDM record without a heading; NaN: no HDM at all
+        double vhw;  // the VHW's heading, 9999 when it carried none
+        bool published;
+        double heading;
+    };
+    const double none = std::nan("");
+    const std::vector<Case> cases{
+        {"VHW with a heading", none, 210, true, 210},
+        {"VHW without a heading", none, 9999, false, 0},
+        {"HDM without, VHW with", 9999, 210, true, 210},
+        {"HDM with, VHW without", 100, 9999, true, 100},
+        {"neither holds one", 9999, 9999, false, 0},
+    };
+    for (const Case& c : cases) {
+        engine().resetHandlerDatas();
+        hub.clearLog();
+        auto vhw = makeVhw(c.vhw, 5);
+        auto hdm = std::make_shared<Hdm>();
+        hdm->heading->setValue(c.hdm);
+        if (!std::isnan(c.hdm)) deliver("hdm", hdm);
+        deliver("vhw", vhw);
+        advance(5001);
+        if (!std::isnan(c.hdm)) deliver("hdm", hdm);
+        deliver("vhw", vhw);
+        EXPECT_EQ(produced("heading") > 0, c.published) << c.name;
+        if (!c.published) continue;
+        const auto heading = hub.latestAs<Heading>("heading")->heading;
+        EXPECT_TRUE(heading->isValidValue()) << c.name;
+        EXPECT_DOUBLE_EQ(heading->getPureData(), c.heading) << c.name;
+    }
+}
+
+// An HDG that holds no heading does not block the fall-back.
+TEST_F(SourceChoice, HdgWithoutAHeadingIsNoPreferredSource) {
+    auto hdg = std::make_shared<Hdg>();
+    hdg->sensorHeading->setValue(Unit::INVALID_VALUE);
+    auto vhw = makeVhw(77, 5);
+    deliver("hdg", hdg);
+    EXPECT_EQ(produced("heading"), 0);
+    advance(5001);
+    deliver("vhw", vhw);
+    ASSERT_EQ(produced("heading"), 1);
+    EXPECT_EQ(hub.latestAs<Heading>("heading")->heading, vhw->waterHeading);
 }
 
 // ---------------------------------------------------------------- water depth

@@ -109,6 +109,10 @@ TEST_F(MissingValues, AnEmptyNumberFieldGivesTheMissingMarkerNotZero) {
          {{"totalComWaterDist", MISSING},
           {"totalComGroundDist", MISSING},
           {"groundDistSinceReset", MISSING}}},
+        // A VHW that carries no heading holds none.
+        {"IIVHW,,,054,M,04.2,N,07.8,K",
+         "IIVHW,,,,M,04.3,N,07.9,K",
+         {{"waterHeading", MISSING}, {"waterSpeed", 4.3}}},
         // The unit letter picks the speed field; an empty one is no speed.
         {"IIVHW,,,054,M,04.2,N,07.8,K", "IIVHW,,,054,M,,N,07.8,K", {{"waterSpeed", MISSING}}},
         {"IIMHU,55.0,6.5,12.0,C",

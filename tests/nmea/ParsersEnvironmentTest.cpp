@@ -230,7 +230,8 @@ TEST_F(EnvironmentParsers, WaterSpeedDistanceAndCurrent) {
     EXPECT_DOUBLE_EQ(raw(vhw->waterHeading), 16);
     ASSERT_TRUE(dispatch("IIVHW,,T,,M,06.12,N,11.33,K"));
     EXPECT_DOUBLE_EQ(raw(vhw->waterSpeed), 6.12);
-    EXPECT_DOUBLE_EQ(raw(vhw->waterHeading), 16);
+    // A sentence without a heading leaves no earlier heading looking fresh.
+    EXPECT_FALSE(vhw->waterHeading->isValidValue());
     expectRefused("IIVHW,,T,,M,,N,,K");
 
     ASSERT_TRUE(dispatch("IIVPW,,N,3.4,M"));

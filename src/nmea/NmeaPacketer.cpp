@@ -79,23 +79,68 @@ bool isPrintable(std::string_view line) {
     return true;
 }
 
+// Where the tag block of a line that starts with one ends: the position of its
+// closing mark, npos while it is not closed.
+std::size_t tagBlockEnd(std::string_view line) {
+    return line.find(NmeaPacketer::TAG_BLOCK_MARK, 1);
+}
+
+// A last piece is finished once its sentence ends in "*" and two hex digits; in
+// a tagged line that is the part after the closing mark, since the tag block
+// ends in a checksum of its own.
+bool looksFinished(std::string_view line) {
+    if (line.front() == NmeaPacketer::TAG_BLOCK_MARK) {
+        const std::size_t end = tagBlockEnd(line);
+        if (end == std::string_view::npos) return false;
+        line.remove_prefix(end + 1);
+    }
+    return endsWithChecksum(line);
+}
+
+std::size_t longestLine(std::string_view line) {
+    std::size_t n = NmeaPacketer::MAX_NMEA_MESSAGE_LEN;
+    if (line.front() == NmeaPacketer::TAG_BLOCK_MARK) n += NmeaPacketer::MAX_TAG_BLOCK_LEN;
+    return n;
+}
+
 // Judges one complete line (no "\r" left) by the framing rules; a line that
 // fails any of them is logged through the refusal log with the text of every
 // rule it fails, the checksum rule stays silent. An accepted line goes out
-// without its start character.
+// without its start character. A tag block in front is checked and cut off
+// first; the rules then judge the sentence after it, and the log shows the
+// whole line.
 template <class EmitFn>
-void judge(std::string_view line, EmitFn&& out) {
-    if (line.empty()) return;
+void judge(std::string_view whole, EmitFn&& out) {
+    if (whole.empty()) return;
+    std::string_view line = whole;
+    if (line.front() == NmeaPacketer::TAG_BLOCK_MARK) {
+        const std::size_t end = tagBlockEnd(line);
+        if (end == std::string_view::npos || !endsWithChecksum(line.substr(0, end))) {
+            refusals().refuse("broken message: ", whole);
+            return;
+        }
+        if (end + 1 > static_cast<std::size_t>(NmeaPacketer::MAX_TAG_BLOCK_LEN)) {
+            refusals().refuse("too long message: ", whole);
+            return;
+        }
+        // The tag block's own checksum covers what stands between "\" and "*".
+        if (!NmeaPacketer::checksumMatches(line.substr(0, end))) return;
+        line.remove_prefix(end + 1);
+        if (line.empty()) {
+            refusals().refuse("broken message: ", whole);
+            return;
+        }
+    }
     const bool started = isStart(line.front());
     const bool tooLong = line.size() > static_cast<std::size_t>(NmeaPacketer::MAX_NMEA_MESSAGE_LEN);
     const bool multiple = !started || line.find(line.front(), 1) != std::string_view::npos;
-    const bool printable = isPrintable(line);
+    const bool printable = isPrintable(whole);
     if (!started || tooLong || multiple || !printable) {
         refusals().refuse(
             {started ? nullptr : "broken message: ", tooLong ? "too long message: " : nullptr,
              multiple ? "multiple message: " : nullptr,
              printable ? nullptr : "non-printable message: "},
-            line);
+            whole);
         return;
     }
     if (NmeaPacketer::checksumMatches(line)) out(line.substr(1));
@@ -129,18 +174,18 @@ void NmeaPacketer::readImpl(std::string_view chunk, Emit emitFn, void* ctx) {
     auto out = [&](std::string_view s) { emitFn(ctx, s); };
 
     // The last piece of the read: a line is finished once "*" and two hex digits end
-    // it, so a sentence that simply arrived without its line end is judged at once;
+    // its sentence, so a sentence that simply arrived without its line end is judged at once;
     // anything else waits for the rest of its line. A tail that can no longer become
     // an acceptable line is dropped, so a source that never sends a line end cannot
     // grow the buffer; the rest of that line is dropped as it comes.
     auto lastPiece = [&](std::string_view piece) {
         const std::string_view line = withoutCr(piece, b.noCr);
         if (line.empty()) return;
-        if (endsWithChecksum(line)) {
+        if (looksFinished(line)) {
             judge(line, out);
             return;
         }
-        if (line.size() > static_cast<std::size_t>(MAX_NMEA_MESSAGE_LEN)) {
+        if (line.size() > longestLine(line)) {
             refusals().refuse("too long message: ", line);
             b.skippingToLineEnd = true;
             return;

@@ -15,6 +15,9 @@ namespace ulvar {
 // further ones once a second); checksum failures are dropped silently. Once the
 // over-long start of a line has been dropped, the rest of it is dropped up to
 // the next line end, so where the reads split a line never changes the result.
+// A line may start with an IEC 61162-450 tag block ("\" ... "*hh\", as AIS
+// receivers and multiplexers add it): its checksum is checked and the sentence
+// after it is judged as a line of its own.
 class NmeaPacketer {
   public:
     static constexpr char START_CHAR = '$';
@@ -22,6 +25,10 @@ class NmeaPacketer {
     static constexpr char CHECKSUM_MARK = '*';
     static constexpr char LINE_END = '\n';
     static constexpr int MAX_NMEA_MESSAGE_LEN = 140;
+    static constexpr char TAG_BLOCK_MARK = '\\';
+    // The longest tag block taken, both marks included; it does not count
+    // against the sentence's own length.
+    static constexpr int MAX_TAG_BLOCK_LEN = 100;
 
     // The live stream: hands every accepted sentence of `chunk`, in order, to
     // `onSentence(std::string_view)` — without its start character, with its "*" and

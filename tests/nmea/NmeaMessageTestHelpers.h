@@ -27,6 +27,11 @@ inline std::string sentence(const std::string& body, char start = '$') {
     return std::string(1, start) + withChecksum(body);
 }
 
+// An IEC 61162-450 tag block around `content`, with its checksum.
+inline std::string tagBlock(const std::string& content) {
+    return "\\" + withChecksum(content) + "\\";
+}
+
 // Collects the system log for the lifetime of the object.
 class LogCapture {
   public:

@@ -145,6 +145,86 @@ TEST_F(NmeaPacketerTest, FramingRulesAndTheirLogLines) {
     }
 }
 
+TEST_F(NmeaPacketerTest, TagBlocksAreCheckedAndTheSentenceAfterThemIsRead) {
+    const std::string vdm = sentence("AIVDM,1,1,,A,13u?etPv2;0n:dDPwUM1U1Cb069D,0", '!');
+    const std::string tag = tagBlock("s:2573535,c:1671620143");
+    std::string badTag = tag;
+    badTag[badTag.size() - 2] = badTag[badTag.size() - 2] == '0' ? '1' : '0';
+    std::string lowerTag = tagBlock("c:1671620143");  // checksum 5A
+    ASSERT_EQ(lowerTag[lowerTag.size() - 2], 'A');
+    lowerTag[lowerTag.size() - 2] = 'a';
+    // A tag block of exactly the longest length taken, both marks included.
+    std::string longContent = "c:";
+    while (tagBlock(longContent).size() < NmeaPacketer::MAX_TAG_BLOCK_LEN) longContent += '1';
+    ASSERT_EQ(tagBlock(longContent).size(), 100u);
+    std::string body140 = "IIXXX,";
+    while (sentence(body140).size() < 140) body140 += 'A';
+
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string sentence;  // what comes out, empty: nothing
+        std::vector<const char*> logs;
+    };
+    const std::vector<Case> cases{
+        {"AIS with a tag block", tag + vdm, vdm.substr(1), {}},
+        {"NMEA with a tag block", tag + DBT, DBT.substr(1), {}},
+        {"tag of several parts",
+         tagBlock("g:1-2-73874,n:157036,s:r003669945,c:1241544035") + vdm,
+         vdm.substr(1),
+         {}},
+        {"lower-case tag checksum", lowerTag + DBT, DBT.substr(1), {}},
+        {"longest tag", tagBlock(longContent) + DBT, DBT.substr(1), {}},
+        {"tag does not count against the sentence",
+         tag + sentence(body140),
+         sentence(body140).substr(1),
+         {}},
+        {"bad tag checksum", badTag + vdm, "", {}},
+        {"bad sentence checksum", tag + DBT.substr(0, DBT.size() - 1) + "0", "", {}},
+        {"tag too long", tagBlock(longContent + "1") + DBT, "", {"too long message: "}},
+        {"tag not closed", "\\s:2573535" + vdm, "", {"broken message: "}},
+        {"tag without checksum", "\\s:2573535\\" + vdm, "", {"broken message: "}},
+        {"tag alone", tag, "", {"broken message: "}},
+        {"tag before no sentence",
+         tag + DBT.substr(1),
+         "",
+         {"broken message: ", "multiple message: "}},
+        {"two tags", tag + tag + DBT, "", {"broken message: ", "multiple message: "}},
+    };
+    for (const Case& c : cases) {
+        NmeaPacketer::reset();
+        LogCapture log;
+        const auto out = read(c.line + "\r\n");
+        if (c.sentence.empty()) {
+            EXPECT_TRUE(out.empty()) << c.name;
+        } else {
+            EXPECT_EQ(out, std::vector<std::string>{c.sentence}) << c.name;
+        }
+        EXPECT_EQ(log.lines.size(), c.logs.size()) << c.name;
+        for (const char* text : c.logs) {
+            EXPECT_EQ(log.count(QString::fromLatin1(text) + RefusalLog::printablePrefix(c.line)), 1)
+                << c.name << ": " << text;
+        }
+    }
+}
+
+TEST_F(NmeaPacketerTest, EverySplitOfTaggedLinesGivesTheSameSentencesOnce) {
+    // A cut right after the tag block's own checksum must wait for the sentence.
+    const std::string vdm = sentence("AIVDM,1,1,,A,13u?etPv2;0n:dDPwUM1U1Cb069D,0", '!');
+    const std::string tag = tagBlock("s:2573535,c:1671620143");
+    const std::string chunk = tag + vdm + "\r\n" + DBT + "\n" + tag + DBT + "\r\n";
+    const std::vector<std::string> expected{vdm.substr(1), DBT.substr(1), DBT.substr(1)};
+    for (std::size_t at = 0; at <= chunk.size(); ++at) {
+        NmeaPacketer::reset();
+        LogCapture quiet;
+        std::vector<std::string> got = read(chunk.substr(0, at));
+        for (const std::string& s : read(chunk.substr(at))) got.push_back(s);
+        EXPECT_EQ(got, expected) << "split at " << at;
+        EXPECT_TRUE(quiet.lines.isEmpty()) << "split at " << at;
+        EXPECT_TRUE(NmeaPacketer::streamBuffer().empty()) << "split at " << at;
+    }
+}
+
 TEST_F(NmeaPacketerTest, OnlyPrintableAsciiMakesASentence) {
     // Each with a checksum that matches the bytes as sent.
     const struct {

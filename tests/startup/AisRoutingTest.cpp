@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 
@@ -94,6 +95,35 @@ TEST_F(AisThroughParser, MultiSentenceMessageBetweenOtherSentences) {
     ASSERT_TRUE(store.ownShip().coordinate().has_value());
     EXPECT_NEAR(20.0, store.ownShip().coordinate()->lat, 1e-6);
     EXPECT_NEAR(10.0, store.ownShip().coordinate()->lon, 1e-6);
+}
+
+// Receivers and multiplexers that put an IEC 61162-450 tag block in front of
+// each line still give targets; a line whose tag block fails its checksum is
+// dropped whole.
+TEST_F(AisThroughParser, TaggedLinesGiveTargets) {
+    auto tagged = [](const std::string& content, const std::string& wire) {
+        int sum = 0;
+        for (char c : content) sum ^= c;
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", sum);
+        return "\\" + content + "*" + hex + "\\" + wire;
+    };
+    test::PositionReport first;
+    first.mmsi = 366123001;
+    first.lat = 37.5;
+    test::PositionReport second;
+    second.mmsi = 366123002;
+    second.lat = 37.6;
+    std::string bad = tagged("s:r3669961,c:1241544036",
+                             line(test::sentence(test::positionPayload(second), "AIVDM")));
+    bad[bad.find('*') + 1] ^= 1;  // the tag block's checksum, not the sentence's
+    const std::string chunk = tagged("s:r3669961,c:1241544035",
+                                     line(test::sentence(test::positionPayload(first), "AIVDM"))) +
+                              bad;
+    feed(chunk);
+    const AisContainer& store = AisContainer::instance();
+    ASSERT_TRUE(store.container().contains("366123001"));
+    EXPECT_FALSE(store.container().contains("366123002"));
 }
 
 TEST_F(AisThroughParser, GarbageNeverUpsetsTheDecoder) {

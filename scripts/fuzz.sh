@@ -34,6 +34,28 @@ for cases in "$TESTDATA/nmea/nmea_cases.jsonl" "$TESTDATA/nmea/ais_cases.jsonl";
   done < <(grep -o '"sentences\{0,1\}": *\(\[[^]]*\]\|"[^"]*"\)' "$cases" \
              | grep -o '[$!][^"]*' | sed 's/\\\\/\\/g')
 done
+# The exclusive-or of a text's characters, as two hex digits.
+xor_hex() {
+  local s=$1 sum=0 i c
+  for ((i = 0; i < ${#s}; i++)); do
+    printf -v c '%d' "'${s:i:1}"
+    sum=$((sum ^ c))
+  done
+  printf '%02X' "$sum"
+}
+# Tag-block seeds: case sentences behind IEC 61162-450 tag blocks, good and broken.
+t=0
+for f in "$work"/seeds/case-*; do
+  [ -f "$f" ] || continue
+  t=$((t + 1))
+  [ $((t % 4)) -eq 0 ] || continue
+  tag="s:ulvar$t,c:$((1671620000 + t))"
+  printf '\\%s*%s\\%s\n' "$tag" "$(xor_hex "$tag")" "$(cat "$f")" >"$work/seeds/tag-$t"
+done
+tag="g:1-2-73874,n:157036,s:r003669945,c:1241544035"
+printf '\\%s*%s\\$IIMWV,145,R,03.8,N,A*18\r\n' "$tag" "$(xor_hex "$tag")" >"$work/seeds/tag-good"
+printf '\\%s*00\\$IIMWV,145,R,03.8,N,A*18\r\n' "$tag" >"$work/seeds/tag-bad-checksum"
+printf '\\%s$IIMWV,145,R,03.8,N,A*18\r\n' "$tag" >"$work/seeds/tag-unclosed"
 log="$TESTDATA/nmea/irene-geneva-race-2014-06-29.nmea"
 if [ -f "$log" ]; then
   for start in 1 2001 40001 90001; do

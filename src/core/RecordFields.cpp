@@ -1,8 +1,15 @@
 #include "core/RecordFields.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ulvar {
+
+bool holdsReading(const FieldValue& v) {
+    if (const auto unit = unitOf(v)) return unit->isValidValue() && !std::isnan(unit->value());
+    if (const auto* d = std::get_if<double>(&v)) return !std::isnan(*d);
+    return !std::holds_alternative<std::monostate>(v);
+}
 
 FieldTable::FieldTable(std::vector<FieldDescriptor> fields) : fields_(std::move(fields)) {
     names_.reserve(static_cast<qsizetype>(fields_.size()));

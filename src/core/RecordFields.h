@@ -40,6 +40,12 @@ inline std::shared_ptr<Unit> unitOf(const FieldValue& v) {
     return u ? *u : nullptr;
 }
 
+// Whether a field value holds a reading: not a unit's missing marker, not a
+// NaN; values that are no numbers (texts, dates, flags) always do. The min/max
+// tracker, the data log and the messages page go by this one rule, so a
+// missing value is never shown, stored or tracked as a number anywhere.
+bool holdsReading(const FieldValue& v);
+
 // The order of a display entry that gives none: after every entry that does.
 inline constexpr std::int32_t NO_DISPLAY_ORDER = std::numeric_limits<std::int32_t>::max();
 

@@ -5,7 +5,6 @@
 #include "hub/LiveData.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ulvar {
 
@@ -25,17 +24,11 @@ std::optional<double> readingOf(const BaseSailData& record, const MinMaxHandler:
     // A record of another class under the key has none of the field.
     if (!entry.descriptor || &record.fieldTable() != entry.table) return std::nullopt;
     const FieldValue v = entry.descriptor->get(record);
-    double value = std::nan("");
-    if (const auto unit = unitOf(v)) {
-        if (!unit->isValidValue()) return std::nullopt;
-        value = unit->value();
-    } else if (const auto* d = std::get_if<double>(&v)) {
-        value = *d;
-    } else if (const auto* i = std::get_if<std::int32_t>(&v)) {
-        value = *i;
-    }
-    if (std::isnan(value)) return std::nullopt;
-    return value;
+    if (!holdsReading(v)) return std::nullopt;
+    if (const auto unit = unitOf(v)) return unit->value();
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    return std::nullopt;
 }
 
 }  // namespace

@@ -266,6 +266,11 @@ bool DataLogger::insertMessageFromLogFileOneTable(const QString& key, const Base
     sqlite3_bind_double(s.stmt, index++, timestampId);
     for (const FieldDescriptor* f : bound) {
         const FieldValue v = f->get(data);
+        // A missing value is no number: NULL, which no MIN or MAX takes.
+        if (!holdsReading(v)) {
+            sqlite3_bind_null(s.stmt, index++);
+            continue;
+        }
         if (const auto unit = unitOf(v)) {
             sqlite3_bind_double(s.stmt, index, unit->getPureData());
         } else if (const auto* d = std::get_if<double>(&v)) {

@@ -146,6 +146,29 @@ TEST_F(DataLoggerDb, RowsTakeEveryValueAsABoundParameter) {
     EXPECT_EQ(2, query(path, "SELECT id FROM bwc").size());
 }
 
+// A missing value (the unit kinds' marker, a NaN) is stored as NULL, so no
+// query takes it as the smallest or largest value; readings stay as they are.
+TEST_F(DataLoggerDb, MissingValuesAreNullAndNeverAMinimumOrMaximum) {
+    ASSERT_TRUE(logger_.startLogging("missing", folders_.documents()));
+    const QString path = folders_.documents() + "/sailing/missing.ulvardb";
+    Rmb rmb;
+    const struct {
+        double range;
+        double lat;
+    } rows[] = {{2.5, 4916.45}, {9999, NAN}, {0.5, 4917.0}};
+    for (const auto& r : rows) {
+        rmb.rangeToDest->setValue(r.range);
+        rmb.destWaypointLat = r.lat;
+        ASSERT_TRUE(logger_.insertMessageFromLogFileOneTable("rmb", rmb, 1));
+    }
+    EXPECT_EQ((QStringList{"2.5|4916.45", "NULL|NULL", "0.5|4917.0"}),
+              query(path, "SELECT rangeToDest, destWaypointLat FROM rmb ORDER BY id"));
+    EXPECT_EQ((QStringList{"0.5|2.5|4916.45|4917.0"}),
+              query(path,
+                    "SELECT MIN(rangeToDest), MAX(rangeToDest), MIN(destWaypointLat), "
+                    "MAX(destWaypointLat) FROM rmb"));
+}
+
 TEST_F(DataLoggerDb, BatchRunsInOneTransaction) {
     ASSERT_TRUE(logger_.startLogging("batch"));
     auto dbt = std::make_shared<Dbt>();

@@ -64,7 +64,9 @@ std::shared_ptr<BaseSailData> PerformanceCalculator::calculate(double time, Reco
     lastTime_ = time;
 
     const TrueWindC* wind = lastDataAs<TrueWindC>(RecordKey::truewindc);
-    if (!wind) return nullptr;
+    // A missing wind (the marker of a sentence without one) is no wind to look up.
+    if (!wind || !derived::hasValue(wind->windSpeed) || !derived::hasValue(wind->windDirection))
+        return nullptr;
     const PolarTable& table = polar_.polarTableFromFile();
     const double tws = derived::raw(wind->windSpeed);
     const double twa = derived::raw(wind->windDirection);
@@ -72,10 +74,12 @@ std::shared_ptr<BaseSailData> PerformanceCalculator::calculate(double time, Reco
     double performance = -1;
     std::optional<double> boatSpeed;
     if (speedToUse_.selected() == SpeedToUse::STW) {
-        if (const Vhw* vhw = lastDataAs<Vhw>(RecordKey::vhw))
+        if (const Vhw* vhw = lastDataAs<Vhw>(RecordKey::vhw);
+            vhw && derived::hasValue(vhw->waterSpeed))
             boatSpeed = derived::raw(vhw->waterSpeed);
     } else if (speedToUse_.selected() == SpeedToUse::SOG) {
-        if (const PositionAndSpeed* pos = lastDataAs<PositionAndSpeed>(RecordKey::positionandspeed))
+        if (const PositionAndSpeed* pos = lastDataAs<PositionAndSpeed>(RecordKey::positionandspeed);
+            pos && derived::hasValue(pos->sog))
             boatSpeed = derived::raw(pos->sog);
     }
     if (boatSpeed) {

@@ -6,6 +6,7 @@
 #include "core/SentenceRecords.h"
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
+#include "derived/CombinedData.h"
 #include "polar/PolarFileReader.h"
 
 #include <QDateTime>
@@ -191,20 +192,22 @@ void PolarContainer::addLiveData(RecordKey key, BaseSailData& record, double dat
     BaseSailData* data = &record;
     if (key == RecordKey::truewindc) {
         const auto* wind = dynamic_cast<const TrueWindC*>(data);
-        if (!wind || !wind->windSpeed || !wind->windDirection) return;
+        // A missing marker is no sample: it would teach the polar a 9999 kn wind.
+        if (!wind || !derived::hasValue(wind->windSpeed) || !derived::hasValue(wind->windDirection))
+            return;
         takeWind(std::floor(wind->windSpeed->getPureData()), wind->windDirection->getPureData(),
                  dataTime);
         pairReadings(true);
     } else if (key == RecordKey::vhw) {
         if (speedToUse_.selected() != SpeedToUse::STW) return;
         const auto* vhw = dynamic_cast<const Vhw*>(data);
-        if (!vhw || !vhw->waterSpeed) return;
+        if (!vhw || !derived::hasValue(vhw->waterSpeed)) return;
         takeBoatSpeed(vhw->waterSpeed->getPureData(), dataTime);
         pairReadings(false);
     } else if (key == RecordKey::positionandspeed) {
         if (speedToUse_.selected() != SpeedToUse::SOG) return;
         const auto* pos = dynamic_cast<const PositionAndSpeed*>(data);
-        if (!pos || !pos->sog) return;
+        if (!pos || !derived::hasValue(pos->sog)) return;
         takeBoatSpeed(pos->sog->getPureData(), dataTime);
         pairReadings(false);
     }

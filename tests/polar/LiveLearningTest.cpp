@@ -160,6 +160,20 @@ TEST_F(LiveLearningTest, ThirtyKnotsOfWindIsNotPassedOn) {
     EXPECT_EQ(pc().liveTable().wind3Avg().size(), 1u);
 }
 
+TEST_F(LiveLearningTest, AMissingReadingIsNoHalfOfASample) {
+    pc().timestampChange(T0);
+    wind(1000, 10, 60);
+    water(1100, 9999);  // a VHW whose speed field was empty
+    ground(1150, 9999);
+    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(pc().pendingSample()->boatSpeed, -1);
+    wind(1200, 10, 9999);
+    EXPECT_EQ(pc().pendingSample()->windDir, 60);
+    water(1300, 6);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], PolarData(T0, 10, 6, 60));
+}
+
 TEST_F(LiveLearningTest, StableWindIsLearnedAfterFourWarmUpSamples) {
     pc().timestampChange(T0);
     for (int i = 0; i < 6; ++i) {

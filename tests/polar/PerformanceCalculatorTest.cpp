@@ -139,15 +139,16 @@ TEST_F(PerformanceCalculatorTest, OutsideThePolar) {
     };
     const double beat10 = (*table().bestVmg()[10])[0].angle;
     double t = 200;
-    for (const Case& c : {Case{29.5, 45, 9999}, Case{-3, 45, 9999}, Case{10, 360, 9999},
-                          Case{std::nan(""), 45, 0}}) {
+    for (const Case& c : {Case{29.5, 45, 9999}, Case{-3, 45, 9999}, Case{10, 360, 9999}}) {
         ASSERT_NE(windAt(t += 1, c.tws, c.twa), nullptr);
-        // A raw NaN reads as 0 knots, which has no polar.
         EXPECT_EQ(out().performance->getPureData(), -1) << c.tws << "/" << c.twa;
         EXPECT_EQ(out().polarSpeed->getPureData(), c.polarSpeed) << c.tws << "/" << c.twa;
         // Only the angle is out of range at 10 knots: the wind row still has a polar.
         EXPECT_EQ(out().beatAngle->getPureData(), c.twa == 360 ? beat10 : 9999);
     }
+    // A wind that holds no reading (a NaN, the missing marker) is no wind to look up.
+    for (const Case& c : {Case{std::nan(""), 45, 0}, Case{9999, 45, 0}, Case{10, 9999, 0}})
+        EXPECT_EQ(windAt(t += 1, c.tws, c.twa), nullptr) << c.tws << "/" << c.twa;
 }
 
 TEST(PerformanceBeatAndRun, EntriesFoldedToHalfACircle) {

@@ -24,6 +24,21 @@ class NmeaPacketerTest : public ::testing::Test {
         NmeaPacketer::readPacket(chunk, [&](std::string_view s) { out.emplace_back(s); });
         return out;
     }
+
+    // One line read on its own gives `sentences` and writes each of `logs` once,
+    // followed by the line's prefix, and nothing else to the log.
+    void expectJudged(const char* name, const std::string& line,
+                      const std::vector<std::string>& sentences,
+                      const std::vector<const char*>& logs) {
+        NmeaPacketer::reset();
+        LogCapture log;
+        EXPECT_EQ(read(line + "\r\n"), sentences) << name;
+        EXPECT_EQ(log.lines.size(), logs.size()) << name;
+        for (const char* text : logs) {
+            EXPECT_EQ(log.count(QString::fromLatin1(text) + RefusalLog::printablePrefix(line)), 1)
+                << name << ": " << text;
+        }
+    }
 };
 
 const std::string DBT = sentence("IIDBT,035.53,f,010.83,M,005.85,F");
@@ -130,18 +145,10 @@ TEST_F(NmeaPacketerTest, FramingRulesAndTheirLogLines) {
         {"no star", "$IIMTW,+14.5,C,38", false, {}},
     };
     for (const Case& c : cases) {
-        NmeaPacketer::reset();
-        LogCapture log;
-        const auto out = read(c.line + "\r\n");
-        EXPECT_EQ(out.size() == 1, c.accepted) << c.name;
-        if (c.accepted) {
-            EXPECT_EQ(out.front(), c.line.substr(1)) << c.name;
-        }
-        EXPECT_EQ(log.lines.size(), c.logs.size()) << c.name;
-        for (const char* text : c.logs) {
-            EXPECT_EQ(log.count(QString::fromLatin1(text) + RefusalLog::printablePrefix(c.line)), 1)
-                << c.name << ": " << text;
-        }
+        expectJudged(
+            c.name, c.line,
+            c.accepted ? std::vector<std::string>{c.line.substr(1)} : std::vector<std::string>{},
+            c.logs);
     }
 }
 
@@ -192,19 +199,10 @@ TEST_F(NmeaPacketerTest, TagBlocksAreCheckedAndTheSentenceAfterThemIsRead) {
         {"two tags", tag + tag + DBT, "", {"broken message: ", "multiple message: "}},
     };
     for (const Case& c : cases) {
-        NmeaPacketer::reset();
-        LogCapture log;
-        const auto out = read(c.line + "\r\n");
-        if (c.sentence.empty()) {
-            EXPECT_TRUE(out.empty()) << c.name;
-        } else {
-            EXPECT_EQ(out, std::vector<std::string>{c.sentence}) << c.name;
-        }
-        EXPECT_EQ(log.lines.size(), c.logs.size()) << c.name;
-        for (const char* text : c.logs) {
-            EXPECT_EQ(log.count(QString::fromLatin1(text) + RefusalLog::printablePrefix(c.line)), 1)
-                << c.name << ": " << text;
-        }
+        expectJudged(
+            c.name, c.line,
+            c.sentence.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sentence},
+            c.logs);
     }
 }
 

@@ -92,7 +92,7 @@ void NmeaHdgMessage::commit(const Hdg&) {
 bool NmeaHdmMessage::read(const NmeaFields& f, Hdm& r) {
     if (f.count() < 2) return false;
     if (!f.anyFilled({1})) return false;
-    if (!f.isEmpty(1)) r.heading->setValue(f.number(1));
+    r.heading->setValue(f.number(1));
     return true;
 }
 
@@ -346,7 +346,7 @@ bool NmeaMtaMessage::read(const NmeaFields& f, Mta& r) {
 bool NmeaMtwMessage::read(const NmeaFields& f, Mtw& r) {
     if (f.count() < 2) return false;
     if (!f.anyFilled({1})) return false;
-    if (!f.isEmpty(1)) r.temperature->setValue(f.number(1));
+    r.temperature->setValue(f.number(1));
     return true;
 }
 

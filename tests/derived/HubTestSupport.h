@@ -13,6 +13,7 @@
 #include "hub/SailData.h"
 #include "nmea/NmeaInterpreter.h"
 #include "nmea/NmeaPacketer.h"
+#include "support/AnnouncedKeys.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>
@@ -25,20 +26,7 @@
 
 namespace ulvar::test {
 
-// Logs the keys the hub announces as changed, in order.
-class RecordingListener final : public IParserListener {
-  public:
-    void sailDataChanged(std::optional<RecordKey> key) override {
-        const QString name = key ? recordKeyName(*key) : QString();
-        changed.append(name);
-        if (onChanged) onChanged(name);
-    }
-    void sailDataInvalidated(RecordKey) override {}
-    void sailDataPreInvalidated(RecordKey) override {}
-
-    QStringList changed;
-    std::function<void(const QString&)> onChanged;
-};
+using RecordingListener = AnnouncedKeys;
 
 // The whole data road: interpreter -> hub -> engine with every calculator ->
 // min/max tracker and a recording listener, on a manual clock.

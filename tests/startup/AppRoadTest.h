@@ -1,8 +1,7 @@
 #pragma once
 
 // The data road as the app wires it (the composition root) on the manual clock,
-// fed through the source connection as a live source delivers its bytes, with
-// a listener in the messages page's place of the hub.
+// fed through the source connection as a live source delivers its bytes.
 
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
@@ -12,35 +11,22 @@
 #include "core/UnitKinds.h"
 #include "nmea/NmeaPacketer.h"
 #include "startup/AppRoot.h"
+#include "support/AnnouncedKeys.h"
 #include "support/TestSupport.h"
 
 #include <QByteArrayView>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace ulvar::test {
 
-// Logs the keys the hub announces as changed, in order.
-class AnnouncedKeys final : public IParserListener {
-  public:
-    void sailDataChanged(std::optional<RecordKey> key) override {
-        const QString name = key ? recordKeyName(*key) : QString();
-        changed.append(name);
-        if (onChanged) onChanged(name);
-    }
-    void sailDataInvalidated(RecordKey) override {}
-    void sailDataPreInvalidated(RecordKey) override {}
-
-    QStringList changed;
-    std::function<void(const QString&)> onChanged;
-};
-
+// The process-wide state the data side reads is set back around each test;
+// start() makes the app's root, listen() puts `announced` in the messages
+// page's place of the hub (a test may put another listener there instead).
 class AppRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,10 +37,9 @@ class AppRoadTest : public ::testing::Test {
         AisContainer::resetForTests();
         AisInterpreter::resetForTests();
         NmeaPacketer::reset();
-        root = std::make_unique<AppRoot>(AppRoot::Options{false, &clock});
-        place = data().liveData().listen(ParserNotifier::ListenerSlot::MessagesHandler, announced);
     }
     void TearDown() override {
+        // Every subscription ends before the hub it is held in.
         place.reset();
         root.reset();
         NmeaPacketer::reset();
@@ -64,6 +49,11 @@ class AppRoadTest : public ::testing::Test {
         SettingsConfigs::instance().resetForTests();
         Statuses::instance().resetForTests();
         SystemLogger::setSink({});
+    }
+
+    void start(bool demo) { root = std::make_unique<AppRoot>(AppRoot::Options{demo, &clock}); }
+    void listen() {
+        place = data().liveData().listen(ParserNotifier::ListenerSlot::MessagesHandler, announced);
     }
 
     DataSide& data() { return root->data(); }

@@ -76,6 +76,11 @@ struct ReplayResult {
 
 class DataRoadReplay : public AppRoadTest {
   protected:
+    void SetUp() override {
+        AppRoadTest::SetUp();
+        start(false);
+        listen();
+    }
     // Line by line through the source connection, each line also framed on its
     // own to learn its sentence id; the parser of that id tells whether it took it.
     ReplayResult replay(const QByteArray& log, std::int64_t msPerLine) {

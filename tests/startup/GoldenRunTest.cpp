@@ -3,18 +3,10 @@
 // clock, summarised and compared with the files under tests/golden. A change
 // that is meant to move the data rewrites them (tests/golden/README.md).
 
+#include "AppRoadTest.h"
 #include "GoldenSummary.h"
 
-#include "ais/AisContainer.h"
-#include "ais/AisInterpreter.h"
-#include "base/Clock.h"
-#include "base/SystemLogger.h"
-#include "core/Settings.h"
-#include "core/UnitKinds.h"
-#include "nmea/NmeaPacketer.h"
 #include "polar/PolarEvent.h"
-#include "startup/AppRoot.h"
-#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QUdpSocket>
@@ -26,49 +18,24 @@
 namespace ulvar::test {
 namespace {
 
-class GoldenRun : public ::testing::Test {
+class GoldenRun : public AppRoadTest {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([](const QString&) {});
-        Statuses::instance().resetForTests();
-        SettingsConfigs::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        AisInterpreter::resetForTests();
-        NmeaPacketer::reset();
-    }
-    void TearDown() override {
-        place.reset();
-        root.reset();
-        AisContainer::resetForTests();
-        AisInterpreter::resetForTests();
-        Direction::resetVariationForTests();
-        SettingsConfigs::instance().resetForTests();
-        Statuses::instance().resetForTests();
-        SystemLogger::setSink({});
-    }
-
     // The app's start-up on the manual clock, with the summary in the
     // messages page's place of the hub.
-    void start(bool demo) {
-        root = std::make_unique<AppRoot>(AppRoot::Options{demo, &clock});
+    void startWithSummary(bool demo) {
+        start(demo);
         summary = std::make_unique<GoldenSummary>(data().liveData());
         place = data().liveData().listen(ParserNotifier::ListenerSlot::MessagesHandler, *summary);
         data().polar().addEventListener(PolarEvent::POLAR_EVENT,
                                         [this](Event&) { ++polarSamples; });
     }
-    DataSide& data() { return root->data(); }
 
-    TempFolders folders;
-    ManualClock clock{1000};
-    std::unique_ptr<AppRoot> root;
     std::unique_ptr<GoldenSummary> summary;
-    Subscription place;
     int polarSamples = 0;
 };
 
 TEST_F(GoldenRun, TheDemoLogAsTheAppReplaysIt) {
-    start(true);
+    startWithSummary(true);
     ASSERT_TRUE(data().link().isDemoConnected());
     // One whole pass: the tick that hands out the last line starts it over.
     const qsizetype lines = data().link().demo().lines().size();
@@ -89,7 +56,7 @@ TEST_F(GoldenRun, ARealSailingLogAsALiveSource) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray log = file.readAll();
 
-    start(false);
+    startWithSummary(false);
     data().saveLogSetting().setEnabled(true);
     QUdpSocket probe;
     ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));

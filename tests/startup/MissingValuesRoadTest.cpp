@@ -40,6 +40,11 @@ struct Case {
 
 class MissingValuesRoad : public AppRoadTest {
   protected:
+    void SetUp() override {
+        AppRoadTest::SetUp();
+        start(false);
+        listen();
+    }
     // Every record of the aggregate: its arrival time and a copy of its values.
     std::map<QString, std::pair<double, std::shared_ptr<BaseSailData>>> snapshot() {
         std::map<QString, std::pair<double, std::shared_ptr<BaseSailData>>> out;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -138,6 +139,14 @@ void playScript(DisplayRuntime& rt, ManualClock& clock, const std::vector<Step>&
     }
 }
 
+// With the address space used up, Qt's shared thread pool may hold workers
+// that never started; tearing the application down would wait for them for
+// ever, so a run that ran out of memory leaves at once.
+[[noreturn]] void exitOutOfMemory() {
+    std::fflush(nullptr);
+    std::_Exit(3);
+}
+
 // Renders offscreen after the script and writes the picture as PNG; the exit
 // code and a line on stderr say what went wrong.
 int takeScreenshot(DisplayRuntime& runtime, AppRoot& root, ManualClock& clock, const QString& file,
@@ -157,7 +166,7 @@ int takeScreenshot(DisplayRuntime& runtime, AppRoot& root, ManualClock& clock, c
             double(runtime.pixelWidth()) * runtime.pixelHeight() * 4 / (1024.0 * 1024.0);
         std::fprintf(stderr, "cannot make a %dx%d picture (%.0f MiB): out of memory\n",
                      runtime.pixelWidth(), runtime.pixelHeight(), mib);
-        return 3;
+        exitOutOfMemory();
     }
     const QFileInfo target(file);
     if (!target.absoluteDir().exists()) {
@@ -269,6 +278,6 @@ int main(int argc, char** argv) {
         // A screen size or script too large for this machine says so rather
         // than leaving a bare abort.
         std::fputs("out of memory\n", stderr);
-        return 3;
+        exitOutOfMemory();
     }
 }

@@ -178,10 +178,12 @@ class CloudClientTest : public ::testing::Test {
     // Waits until no request of the client is running and the queue is idle.
     bool settle() {
         spinBriefly();
-        return spinUntil([&] {
+        const bool idle = spinUntil([&] {
             return cloud().http().running() == 0 && !cloud().isDownloading() &&
                    cloud().polarDownloadQueue().empty();
         });
+        peer->drain();
+        return idle;
     }
     QStringList headerNames(const RestPeer::Request& r, const QStringList& of) const {
         QStringList names;

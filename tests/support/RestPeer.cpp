@@ -71,6 +71,12 @@ QString RestPeer::baseUrl() const {
         .arg(port_);
 }
 
+void RestPeer::drain() {
+    while (process_.waitForReadyRead(0)) {
+    }
+    readLines();
+}
+
 void RestPeer::readLines() {
     pending_ += process_.readAllStandardOutput();
     qsizetype end;

@@ -68,6 +68,10 @@ class RestPeer {
     std::vector<Request> requestsTo(const QString& call) const;
     int count(const QString& call) const { return static_cast<int>(requestsTo(call).size()); }
     bool waitForRequests(size_t n);
+    // Takes in every line the server has already written: it reports a request
+    // before answering it, so once the client holds an answer its request is
+    // in the pipe, though the event loop may not have read it yet.
+    void drain();
     bool waitForCount(const QString& call, int n);
 
   private:

@@ -59,6 +59,12 @@ void LimitAlarm::takeLimits(const AlarmElement& props) {
     // The range is not set yet: nothing is clamped, only the own order holds.
     setActualInfoLimit(props.number(QStringLiteral("initInfoLimit")));
     setActualAlertLimit(props.number(QStringLiteral("initAlertLimit")));
+    takeSettings(props);
+    placeInfoLimit();
+    placeAlertLimit();
+}
+
+void LimitAlarm::takeSettings(const AlarmElement& props) {
     min_ = listenerKey_->possibleMin();
     max_ = listenerKey_->possibleMax();
     textLabel_ = props.child(QStringLiteral("textLabel"));
@@ -66,8 +72,6 @@ void LimitAlarm::takeLimits(const AlarmElement& props) {
     steps_ = props.number(QStringLiteral("sliderStep"));
     setEnabled(props.isTrue(QStringLiteral("enabled")));
     setRoundTo();
-    placeInfoLimit();
-    placeAlertLimit();
 }
 
 bool LimitAlarm::isInAlert(double valueToCheck) const {

@@ -53,6 +53,9 @@ class LimitAlarm : public Alarm {
     // The limits from the element and the key's range, placed (steps 4 to 6
     // of the creation).
     void takeLimits(const AlarmElement& props);
+    // What follows the limits: the key's range, label, severity, slider step,
+    // switch (through the kind's own setter) and the sibling gap.
+    void takeSettings(const AlarmElement& props);
 };
 
 }  // namespace ulvar

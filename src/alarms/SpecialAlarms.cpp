@@ -214,8 +214,9 @@ void AnchorAlarm::setEnabled(bool on) {
     enabled_ = on;
     if (on) {
         registry_.addActiveAlarm(toString());
+        // The boat's position now is the new anchor point.
         if (lock())
-            computeDistance(*freshFix());
+            setActualValue(0);
         else
             locked_ = false;
     } else {

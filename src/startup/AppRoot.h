@@ -63,6 +63,8 @@ class AppRoot {
     // The alarm registry; the shell writes its file when the app goes to the
     // background (exportAlarms).
     AlarmHandler& alarms() { return alarms_->alarms(); }
+    // The data chime and its setting, for the menu's sound section.
+    SoundHandler& sound() { return alarms_->sound(); }
     // The names of the services not installed yet, of the data side and the
     // alarms, and those the shell's stand-ins serve.
     QStringList missingServices() const;

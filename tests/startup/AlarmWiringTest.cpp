@@ -84,9 +84,9 @@ TEST_F(AlarmWiring, ShallowWaterAndTrueWindSpeedFollowTheDemoAcrossTheirLimits) 
     root = std::make_unique<AppRoot>(AppRoot::Options{true, &clock});
     AlarmHandler& alarms = root->alarms();
     ASSERT_GT(alarms.alarmsSize(), 0) << "the shipped definitions were read";
-    EXPECT_TRUE(root->missingServices().contains("SpeechHandler"));
-    alarms.installSpeech(speech);
     EXPECT_FALSE(root->missingServices().contains("SpeechHandler"));
+    EXPECT_FALSE(root->missingServices().contains("SoundHandler"));
+    alarms.installSpeech(speech);
 
     Watch shallow{byUuid("uuid3"),
                   LiveData::field(RecordKey::waterdepth, QStringLiteral("waterDepthWithOffset")),
@@ -132,6 +132,38 @@ TEST_F(AlarmWiring, ShallowWaterAndTrueWindSpeedFollowTheDemoAcrossTheirLimits) 
     EXPECT_TRUE(speech.offers.contains("Shallow water:2"));
     EXPECT_TRUE(speech.offers.contains("True wind speed high:1"));
     EXPECT_TRUE(speech.effects.contains("disalert"));
+}
+
+// The AIS alarm hears the AIS store, with "no target" apart from a collision
+// course, and the connection alarm the source connection, the demo included.
+TEST_F(AlarmWiring, TheSpecialAlarmsHearTheAisStoreAndTheSourceConnection) {
+    root = std::make_unique<AppRoot>(AppRoot::Options{false, &clock});
+    AlarmHandler& alarms = root->alarms();
+    alarms.installSpeech(speech);
+    Alarm* ais = byUuid("uuid19");
+    Alarm* connection = byUuid("uuid22");
+    ASSERT_NE(ais, nullptr);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(ais->kind(), AlarmKind::Ais);
+    EXPECT_EQ(connection->kind(), AlarmKind::System);
+    ais->setEnabled(true);
+    connection->setEnabled(true);
+
+    AisContainer& store = AisContainer::instance();
+    store.setMinCpa(0);
+    store.dispatchEventWith(AisContainer::MIN_CPA_CHANGED);
+    EXPECT_EQ(ais->actualValue(), 0);
+    EXPECT_TRUE(alarms.alertsContainer().contains(ais->toString()));
+    store.setMinCpa(AisContainer::NO_CPA);
+    store.dispatchEventWith(AisContainer::MIN_CPA_CHANGED);
+    EXPECT_FALSE(alarms.alertsContainer().contains(ais->toString()));
+
+    clock.advance(20'000);
+    EXPECT_TRUE(speech.offers.contains("Connection lost:0"));
+    root->data().link().connectDemo();
+    speech.offers.clear();
+    clock.advance(60'000);
+    EXPECT_FALSE(speech.offers.contains("Connection lost:0"));
 }
 
 // A unit change leaves the saved limits and the saved unit choice in step.

@@ -59,8 +59,7 @@ class DataSideTest : public ::testing::Test {
 
 TEST_F(DataSideTest, StartUpNamesEveryServiceOfTheLayersAboveThatIsMissing) {
     DataSide& data = start();
-    const QStringList all{"NotificationHandler", "SaveHandler", "ConnectionSettings",
-                          "SoundHandler", "SpeechHandler"};
+    const QStringList all{"NotificationHandler", "SaveHandler", "ConnectionSettings"};
     EXPECT_EQ(root->missingServices(), all);
     for (const QString& name : all)
         EXPECT_EQ(logged.filter(QStringLiteral("[ERROR]")).filter("not installed: " + name).size(),

@@ -16,6 +16,7 @@ PACKAGES=(
   clang-format
   xvfb xauth
   valgrind
+  espeak-ng
 )
 
 missing=()

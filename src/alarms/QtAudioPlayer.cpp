@@ -95,8 +95,9 @@ QtAudioPlayer::Voice& QtAudioPlayer::voiceFor(const QString& name) {
         if (v->id == NO_PLAYBACK) return *v;
     if (voices.size() >= VOICES_PER_CLIP) {
         // The oldest playback is cut short; its message goes on.
-        Voice& oldest = **std::min_element(voices.begin(), voices.end(),
-                                           [](const auto& a, const auto& b) { return a->id < b->id; });
+        Voice& oldest =
+            **std::min_element(voices.begin(), voices.end(),
+                               [](const auto& a, const auto& b) { return a->id < b->id; });
         finish(oldest);
         return oldest;
     }
@@ -147,8 +148,8 @@ IAudioPlayer::PlaybackId QtAudioPlayer::play(const QString& name, std::function<
     voice.effect->play();
     // A clip that could not start (unreadable, or the device went away)
     // completes at once rather than never.
-    if (voice.id == id && (!voice.effect->isPlaying() ||
-                           voice.effect->status() == QSoundEffect::Error))
+    if (voice.id == id &&
+        (!voice.effect->isPlaying() || voice.effect->status() == QSoundEffect::Error))
         finish(voice);
     return id;
 }

@@ -60,10 +60,9 @@ void addSpecialAlarmKinds(AlarmHandler& registry, const SpecialAlarmSources& sou
     registry.addKind(ShiftAlarm::ELEMENT, [](const AlarmElement& e, AlarmHandler& r) {
         return std::unique_ptr<Alarm>(ShiftAlarm::create(e, r));
     });
-    registry.addKind(SystemAlarm::ELEMENT,
-                     [connection](const AlarmElement& e, AlarmHandler& r) {
-                         return std::unique_ptr<Alarm>(SystemAlarm::create(e, r, *connection));
-                     });
+    registry.addKind(SystemAlarm::ELEMENT, [connection](const AlarmElement& e, AlarmHandler& r) {
+        return std::unique_ptr<Alarm>(SystemAlarm::create(e, r, *connection));
+    });
 }
 
 // ---------------------------------------------------------------- AIS
@@ -203,9 +202,9 @@ void AnchorAlarm::setActualValue(double) {
     computeDistance(*fix);
     const double d = actualValue_;
     lastThreshold_ = stepAt(d);
-    const bool say = (std::fabs(d - lastSaidValue_) >= lastThreshold_ &&
-                      (isInInfo(d) || isInAlert(d))) ||
-                     std::isnan(d);
+    const bool say =
+        (std::fabs(d - lastSaidValue_) >= lastThreshold_ && (isInInfo(d) || isInAlert(d))) ||
+        std::isnan(d);
     if (say) addAlarmToSpeechAndHistory();
     addRemoveFromAlertContainer();
 }
@@ -337,8 +336,7 @@ AlarmElement ShiftAlarm::toXML() const {
 SystemAlarm::SystemAlarm(AlarmHandler& registry, int type, IConnectionState& connection)
     : Alarm(registry, type), connection_(connection) {}
 
-std::unique_ptr<SystemAlarm> SystemAlarm::create(const AlarmElement& props,
-                                                 AlarmHandler& registry,
+std::unique_ptr<SystemAlarm> SystemAlarm::create(const AlarmElement& props, AlarmHandler& registry,
                                                  IConnectionState& connection) {
     const int type =
         props.child(QStringLiteral("type")) == u"connection" ? CONNECTION : KEY_VALIDATION;

@@ -6,8 +6,8 @@
 #include "alarms/AlarmSpeech.h"
 #include "alarms/ListenerKey.h"
 #include "alarms/SoundTables.h"
-#include "alarms/SpeechHandler.h"
 #include "alarms/SpecialAlarms.h"
+#include "alarms/SpeechHandler.h"
 #include "base/Clock.h"
 #include "core/Unit.h"
 
@@ -142,8 +142,8 @@ void Speech::generateSpeechText() {
             numbers = numberWords(said);
         } else if (severity_ == SpeechSeverity::REINFO) {
             const double v = alarm_.actualValue();
-            numbers = numberWords(alarm_.lastThreshold() > 1 ? roundHalfUp(v)
-                                                             : roundToDecimals(v, 2));
+            numbers =
+                numberWords(alarm_.lastThreshold() > 1 ? roundHalfUp(v) : roundToDecimals(v, 2));
         }
         for (const QString& n : numbers) add(speechClip(n));
         if (const ListenerKey* key = alarm_.listenerKey())

@@ -107,7 +107,8 @@ class SpecialAlarms : public AlarmTest {
     bool inAlertList(Alarm& a) { return alarms().alertsContainer().contains(a.toString()); }
     int valueEvents(Alarm& a) {
         int n = 0;
-        a.addEventListener(Alarm::ACTUAL_VALUE_CHANGED, [&n](Event&) { ++n; }, this);
+        a.addEventListener(
+            Alarm::ACTUAL_VALUE_CHANGED, [&n](Event&) { ++n; }, this);
         return n;
     }
 
@@ -170,7 +171,8 @@ TEST_F(SpecialAlarms, AisAlarmIsNotValidBeforeTheStoreReportsAndIgnoresTheSameCp
     EXPECT_FALSE(ais().isValid());
     EXPECT_FALSE(inAlertList(ais())) << "the initial 0 is no collision";
     int events = 0;
-    ais().addEventListener(Alarm::ACTUAL_VALUE_CHANGED, [&events](Event&) { ++events; }, this);
+    ais().addEventListener(
+        Alarm::ACTUAL_VALUE_CHANGED, [&events](Event&) { ++events; }, this);
     cpa.report(0.0);
     cpa.report(0.0);
     EXPECT_EQ(events, 1);
@@ -182,8 +184,8 @@ TEST_F(SpecialAlarms, AisAlarmSaysACpaRoundedDownToItsStep) {
     clock.advance(10'000);
     cpa.report(0.73);
     player.playOut();
-    EXPECT_EQ(player.names(), (QStringList{"alert1", "AIS_Vessel_will_be_in", "0", "point", "5",
-                                           "nautical_mile"}));
+    EXPECT_EQ(player.names(),
+              (QStringList{"alert1", "AIS_Vessel_will_be_in", "0", "point", "5", "nautical_mile"}));
 }
 
 // ---------------------------------------------------------------- anchor
@@ -204,7 +206,8 @@ TEST_F(SpecialAlarms, AnchorDriftFromTheLockedFixInFeetOrMetres) {
 TEST_F(SpecialAlarms, AnchorSwitchedOffReadsZeroAtEveryPositionAndSaysNothing) {
     speakThroughQueue();
     int events = 0;
-    anchor().addEventListener(Alarm::ACTUAL_VALUE_CHANGED, [&events](Event&) { ++events; }, this);
+    anchor().addEventListener(
+        Alarm::ACTUAL_VALUE_CHANGED, [&events](Event&) { ++events; }, this);
     storeRmc(54.0, 10.0);
     storeRmc(54.1, 10.0);
     EXPECT_EQ(anchor().actualValue(), 0);

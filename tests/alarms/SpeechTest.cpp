@@ -101,8 +101,7 @@ class SpeechQueue : public AlarmTest {
         start(definitions(
             limit("shallow", "waterdepth_waterDepthWithOffset", "low", 10, 12, "Shallow",
                   "critical") +
-            limit("windy", "windsmoothtrue_windSpeedExpAvg", "high", 20, 15, "Windy",
-                  "warning") +
+            limit("windy", "windsmoothtrue_windSpeedExpAvg", "high", 20, 15, "Windy", "warning") +
             limit("cold", "mtw_temperature", "low", 2, 5, "Cold", "info") +
             limit("fast", "vhw_waterSpeed", "high", 10, 8, "Fast", "info") +
             "<SystemAlarm><uuid>con</uuid><listenerKey>connection_con_sys</listenerKey>"
@@ -144,8 +143,7 @@ TEST_F(SpeechQueue, AFallingDepthInAlertIsSaidRoundedUpToItsStep) {
     clock.advance(3000);
     const size_t mark = player.plays.size();
     storeDepth(7.3);
-    EXPECT_EQ(heardFrom(mark),
-              (Keys{"alert1", "water_depth_is_", "7", "point", "5", "meter"}));
+    EXPECT_EQ(heardFrom(mark), (Keys{"alert1", "water_depth_is_", "7", "point", "5", "meter"}));
     EXPECT_EQ(shallow.lastSaidValue(), 7.5);
     EXPECT_FALSE(queue->nowPlaying());
 }
@@ -284,7 +282,7 @@ TEST_F(QueueOrder, WhileAnAlertIsActiveADuplicateAndAnInfoOnlyAlarmAreDropped) {
 
 TEST_F(QueueOrder, ACriticalMessageNoLongerWorthSayingGoesToTheBackLikeAnInfo) {
     Alarm& shallow = byUuid("shallow");
-    shallow.setLastSaidValue(8);  // nothing new to say
+    shallow.setLastSaidValue(8);                           // nothing new to say
     queue->addText(byUuid("cold"), SpeechSeverity::INFO);  // plays
     queue->addText(shallow, SpeechSeverity::CRITICAL);
     queue->addText(byUuid("windy"), SpeechSeverity::WARNING);
@@ -330,9 +328,7 @@ TEST_F(QueueOrder, ACriticalMessageIsNotBlockedByAStuckClipEither) {
 class DataChimeTest : public SpeechQueue {
   protected:
     DataChimeTest() : chime(player, *queue, alarms()) {}
-    int chimes() const {
-        return static_cast<int>(player.names().count(FxContainer::DATA_CHIME));
-    }
+    int chimes() const { return static_cast<int>(player.names().count(FxContainer::DATA_CHIME)); }
     SoundHandler chime;
 };
 

@@ -32,8 +32,7 @@ TEST_F(QtAudio, FindsEveryClipByBaseNameAndRefusesAnUnknownOne) {
     EXPECT_TRUE(player.hasClip("water_depth_is_"));
     EXPECT_TRUE(player.hasClip("s_bainer2"));
     bool called = false;
-    EXPECT_EQ(player.play("no_such_clip", [&called] { called = true; }),
-              IAudioPlayer::NO_PLAYBACK);
+    EXPECT_EQ(player.play("no_such_clip", [&called] { called = true; }), IAudioPlayer::NO_PLAYBACK);
     EXPECT_FALSE(called);
 }
 

@@ -46,8 +46,7 @@ TEST(SoundAssets, TheEffectsAreShortDistinctAndTheDataChimeIsTinyAndQuiet) {
         all.push_back(pcm);
     }
     for (size_t i = 0; i < all.size(); ++i)
-        for (size_t j = i + 1; j < all.size(); ++j)
-            EXPECT_NE(all[i].samples, all[j].samples);
+        for (size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i].samples, all[j].samples);
     const Pcm chime = clip("assets/fxes", FxContainer::DATA_CHIME);
     EXPECT_LT(chime.seconds(), 0.08);
     EXPECT_LT(chime.peak(), 0.15);

@@ -32,8 +32,8 @@ void addTone(std::vector<double>& out, double start, double seconds, double hz,
     double phase[8] = {};
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / RATE;
-        const double env = std::min(1.0, t / attack) * std::exp(-t / decay) *
-                           std::min(1.0, (seconds - t) / 0.01);
+        const double env =
+            std::min(1.0, t / attack) * std::exp(-t / decay) * std::min(1.0, (seconds - t) / 0.01);
         const double f = hz * (1 + glide * t / seconds);
         double v = 0;
         for (size_t p = 0; p < partials.size() && p < 8; ++p) {

@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
         bool ok = false;
         const double value = args.value(4).toDouble(&ok);
         if (ok && args.size() == 6) {
-            const auto pcm =
-                ulvar::sounds::speak(args[1], fx, args[3], value, args[5], 40, &error);
+            const auto pcm = ulvar::sounds::speak(args[1], fx, args[3], value, args[5], 40, &error);
             if (pcm && ulvar::sounds::writeWav(args[2], *pcm, &error)) return 0;
         } else {
             error = QStringLiteral("the value must be a number");

@@ -73,6 +73,8 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
         }
         shellAlarms_ = std::make_unique<ShellAlarms>(alarms_->alarms());
         shell_->installAlarmFiles(shellAlarms_.get());
+        shellSound_ = std::make_unique<ShellSound>(alarms_->sound());
+        shell_->installSoundSetting(shellSound_.get());
     } else {
         data_->loadPolar();
         // The stored sign-in, then the push channel, then the polar list.
@@ -88,6 +90,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
 AppRoot::~AppRoot() {
     shell_.reset();
     shellAlarms_.reset();
+    shellSound_.reset();
     shellCloud_.reset();
     // The alarms write what they owe and leave the hub before it goes.
     alarms_.reset();

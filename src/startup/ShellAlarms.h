@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alarms/AlarmHandler.h"
+#include "alarms/SoundHandler.h"
 #include "shell/ShellServices.h"
 
 namespace ulvar {
@@ -18,6 +19,16 @@ class ShellAlarms final : public IAlarmFiles {
 
   private:
     AlarmHandler& alarms_;
+};
+
+// The data chime's on/off setting, read at the start-up's step for it.
+class ShellSound final : public ISoundSetting {
+  public:
+    explicit ShellSound(SoundHandler& sound) : sound_(sound) {}
+    void load() override { sound_.load(); }
+
+  private:
+    SoundHandler& sound_;
 };
 
 }  // namespace ulvar

@@ -101,9 +101,9 @@ TEST_F(ShellSideTest, TheDemoLineShowsWhereThePagesWillBe) {
 
 TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
     ShellSide& shell = start("tablet");
-    const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler",
-                          "SoundHandler", "ScreenSettings",   "SaveHandler"};
-    EXPECT_EQ(shell.standIns(), all) << "the alarms are the root's own";
+    const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler", "ScreenSettings",
+                          "SaveHandler"};
+    EXPECT_EQ(shell.standIns(), all) << "the alarms and the data sound are the root's own";
     for (const QString& name : all)
         EXPECT_EQ(logged.filter("shell service stand-in: " + name + " (").size(), 1)
             << name.toStdString();

@@ -262,8 +262,21 @@ void LimitAlarm::positionSiblingsAfterUnitChange() {
     sendUnitChanged();
 }
 
+void LimitAlarm::takeUnplacedDefinition(const AlarmElement& props,
+                                        std::optional<double> infoLimit) {
+    setActualInfoLimit(infoLimit.value_or(props.number(QStringLiteral("initInfoLimit"))));
+    setActualAlertLimit(props.number(QStringLiteral("initAlertLimit")));
+    takeSettings(props);
+    setXmlUUID(props.child(QStringLiteral("uuid")));
+    setActualThresholdLevelFromXML(props.child(QStringLiteral("thresholdLevel")));
+}
+
 AlarmElement LimitAlarm::toXML() const {
-    AlarmElement e(ELEMENT);
+    return limitElement(ELEMENT);
+}
+
+AlarmElement LimitAlarm::limitElement(const QString& elementName) const {
+    AlarmElement e(elementName);
     e.add(QStringLiteral("uuid"), xmlUUID_);
     e.add(QStringLiteral("listenerKey"), listenerKey_ ? listenerKey_->name() : QString());
     e.add(QStringLiteral("type"), isLow() ? QStringLiteral("low") : QStringLiteral("high"));

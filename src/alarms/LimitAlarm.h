@@ -3,6 +3,7 @@
 #include "alarms/Alarm.h"
 
 #include <memory>
+#include <optional>
 
 namespace ulvar {
 
@@ -56,6 +57,13 @@ class LimitAlarm : public Alarm {
     // What follows the limits: the key's range, label, severity, slider step,
     // switch (through the kind's own setter) and the sibling gap.
     void takeSettings(const AlarmElement& props);
+    // The definition of a kind whose limits are not placed into the range:
+    // the info limit (or `infoLimit` when given), the alert limit, the
+    // settings, the file's uuid and the step level.
+    void takeUnplacedDefinition(const AlarmElement& props,
+                                std::optional<double> infoLimit = std::nullopt);
+    // The export element of a limit alarm under another kind's name.
+    AlarmElement limitElement(const QString& elementName) const;
 };
 
 }  // namespace ulvar

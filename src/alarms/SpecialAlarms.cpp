@@ -83,11 +83,7 @@ std::unique_ptr<AisAlarm> AisAlarm::create(const AlarmElement& props, AlarmHandl
     if (!key) return nullptr;
     alarm->setListenerKey(key);
     // The coupling of the own limits lifts the info limit to the alert limit.
-    alarm->setActualInfoLimit(-1);
-    alarm->setActualAlertLimit(props.number(QStringLiteral("initAlertLimit")));
-    alarm->takeSettings(props);
-    alarm->setXmlUUID(props.child(UUID));
-    alarm->setActualThresholdLevelFromXML(props.child(QStringLiteral("thresholdLevel")));
+    alarm->takeUnplacedDefinition(props, -1);
     return alarm;
 }
 
@@ -144,11 +140,7 @@ std::unique_ptr<AnchorAlarm> AnchorAlarm::create(const AlarmElement& props,
     if (registry.hasAlarm(props.child(TEXT_LABEL), key->key(), HIGH, AlarmKind::Anchor))
         return nullptr;
     alarm->setListenerKey(key);
-    alarm->setActualInfoLimit(props.number(QStringLiteral("initInfoLimit")));
-    alarm->setActualAlertLimit(props.number(QStringLiteral("initAlertLimit")));
-    alarm->takeSettings(props);
-    alarm->setXmlUUID(props.child(UUID));
-    alarm->setActualThresholdLevelFromXML(props.child(QStringLiteral("thresholdLevel")));
+    alarm->takeUnplacedDefinition(props);
     return alarm;
 }
 
@@ -227,15 +219,7 @@ void AnchorAlarm::setEnabled(bool on) {
 }
 
 AlarmElement AnchorAlarm::toXML() const {
-    AlarmElement e(ELEMENT);
-    e.add(UUID, xmlUUID_);
-    e.add(LISTENER_KEY, ListenerKeys::ANCHOR);
-    e.add(QStringLiteral("type"), QStringLiteral("high"));
-    e.add(QStringLiteral("initAlertLimit"), shortestDecimal(actualAlertLimit_));
-    e.add(QStringLiteral("initInfoLimit"), shortestDecimal(actualInfoLimit_));
-    addCommon(e, *this, mapSeverityToXML(), steps_, enabled_);
-    e.add(QStringLiteral("thresholdLevel"), mapThresholdLevelToXML());
-    return e;
+    return limitElement(ELEMENT);
 }
 
 // ---------------------------------------------------------------- wind shift
@@ -251,11 +235,7 @@ std::unique_ptr<ShiftAlarm> ShiftAlarm::create(const AlarmElement& props, AlarmH
     if (!key) return nullptr;
     auto alarm = std::make_unique<ShiftAlarm>(registry);
     alarm->setListenerKey(key);
-    alarm->setActualInfoLimit(props.number(QStringLiteral("initInfoLimit")));
-    alarm->setActualAlertLimit(props.number(QStringLiteral("initAlertLimit")));
-    alarm->takeSettings(props);
-    alarm->setXmlUUID(props.child(UUID));
-    alarm->setActualThresholdLevelFromXML(props.child(QStringLiteral("thresholdLevel")));
+    alarm->takeUnplacedDefinition(props);
     return alarm;
 }
 
@@ -320,15 +300,7 @@ void ShiftAlarm::unitChanged(UnitKind kind) {
 }
 
 AlarmElement ShiftAlarm::toXML() const {
-    AlarmElement e(ELEMENT);
-    e.add(UUID, xmlUUID_);
-    e.add(LISTENER_KEY, listenerKey_ ? listenerKey_->name() : QString());
-    e.add(QStringLiteral("type"), QStringLiteral("high"));
-    e.add(QStringLiteral("initAlertLimit"), shortestDecimal(actualAlertLimit_));
-    e.add(QStringLiteral("initInfoLimit"), shortestDecimal(actualInfoLimit_));
-    addCommon(e, *this, mapSeverityToXML(), steps_, enabled_);
-    e.add(QStringLiteral("thresholdLevel"), mapThresholdLevelToXML());
-    return e;
+    return limitElement(ELEMENT);
 }
 
 // ---------------------------------------------------------------- connection

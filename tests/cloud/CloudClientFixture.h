@@ -178,9 +178,12 @@ class CloudClientTest : public ::testing::Test {
     // Waits until no request of the client is running and the queue is idle.
     bool settle() {
         spinBriefly();
+        // A push channel still opening asks for the list once it is open, so
+        // it must have opened (or given up) before anything is counted.
         const bool idle = spinUntil([&] {
             return cloud().http().running() == 0 && !cloud().isDownloading() &&
-                   cloud().polarDownloadQueue().empty();
+                   cloud().polarDownloadQueue().empty() &&
+                   client->pushChannel().websocket().readyState() != WebSocketState::CONNECTING;
         });
         peer->drain();
         return idle;

@@ -2,6 +2,10 @@
 
 #include "hub/LinkServices.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace ulvar {
 
 // What the shell's start-up and its life cycle call of the services around it.
@@ -59,11 +63,17 @@ class IScreenSetting {
     virtual void load() = 0;
 };
 
-// The instrument-state saver: the link's save and clock, and the load of the
-// stored states, which comes before any page builds its instruments.
+// The instrument-state saver: the link's save and clock, the load of the
+// stored states, which comes before any page builds its instruments, and the
+// state text of each instrument by its layout uid.
 class IInstrumentStates : public IStateSaver {
   public:
     virtual void load() = 0;
+    virtual bool hasState(const QString& uid) const = 0;
+    // Nothing when the uid has no state.
+    virtual std::optional<QString> getState(const QString& uid) const = 0;
+    // Keeps the state and restarts the save clock.
+    virtual void setState(const QString& uid, const QString& state) = 0;
 };
 
 // The alarm definitions and the user's copy of them.

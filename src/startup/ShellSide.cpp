@@ -51,6 +51,9 @@ class NoStates final : public IInstrumentStates {
     void load() override {}
     void save() override {}
     void start() override {}
+    bool hasState(const QString&) const override { return false; }
+    std::optional<QString> getState(const QString&) const override { return std::nullopt; }
+    void setState(const QString&, const QString&) override {}
 };
 class NoAlarmFiles final : public IAlarmFiles {
   public:

@@ -114,6 +114,9 @@ TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
         void load() override { calls << "load"; }
         void save() override { calls << "save"; }
         void start() override { calls << "start"; }
+        bool hasState(const QString&) const override { return false; }
+        std::optional<QString> getState(const QString&) const override { return {}; }
+        void setState(const QString&, const QString&) override {}
     } states;
     shell.installInstrumentStates(&states);
     EXPECT_FALSE(shell.standIns().contains("SaveHandler"));

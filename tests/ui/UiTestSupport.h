@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -144,8 +145,15 @@ struct FakeShellServices {
     struct States final : IInstrumentStates {
         QStringList& j;
         std::function<void()> onSave;
+        std::map<QString, QString> states;
         explicit States(QStringList& j) : j(j) {}
         void load() override { j << "states.load"; }
+        bool hasState(const QString& uid) const override { return states.count(uid) != 0; }
+        std::optional<QString> getState(const QString& uid) const override {
+            auto it = states.find(uid);
+            return it == states.end() ? std::nullopt : std::optional<QString>(it->second);
+        }
+        void setState(const QString& uid, const QString& state) override { states[uid] = state; }
         void save() override {
             j << "states.save";
             if (onSave) onSave();

@@ -2,9 +2,8 @@
 
 #include "base/AppPaths.h"
 #include "base/SystemLogger.h"
-#include "base/Timer.h"
+#include "core/Settings.h"
 #include "display/DeviceProfile.h"
-#include "display/TextField.h"
 #include "startup/DataSide.h"
 
 namespace ulvar {
@@ -22,7 +21,8 @@ constexpr StandInName PUSH{"WebsocketHandler", "the cloud push channel is not op
 constexpr StandInName POLAR_LIST{"PolarFileHandler", "the local polar list is not read"};
 constexpr StandInName SOUND{"SoundHandler", "the data sound setting is not read"};
 constexpr StandInName SCREEN{"ScreenSettings", "the keep-awake setting is not read"};
-constexpr StandInName STATES{"SaveHandler", "instrument states are neither read nor saved"};
+constexpr StandInName FEED{"InstrumentHandler",
+                           "the pages' instruments are placeholders that get no data"};
 constexpr StandInName ALARMS{"AlarmHandler", "alarm files are neither read nor written"};
 
 class NoCloud final : public ICloudSession {
@@ -46,55 +46,10 @@ class NoScreenSetting final : public IScreenSetting {
   public:
     void load() override {}
 };
-class NoStates final : public IInstrumentStates {
-  public:
-    void load() override {}
-    void save() override {}
-    void start() override {}
-    bool hasState(const QString&) const override { return false; }
-    std::optional<QString> getState(const QString&) const override { return std::nullopt; }
-    void setState(const QString&, const QString&) override {}
-};
 class NoAlarmFiles final : public IAlarmFiles {
   public:
     void importAlarms() override {}
     void exportAlarms() override {}
-};
-
-class NoMenu final : public ShellMenu {
-  public:
-    bool open() const override { return false; }
-};
-
-// Where the page strip goes: the version and, once a second, the line on the
-// data arriving (the demo's, with --demo).
-class DataLineStrip final : public ShellPageStrip {
-  public:
-    DataLineStrip(const AppProperties& properties, const FontFactory& fonts,
-                  std::function<QString()> line, const QString& version)
-        : line_(std::move(line)), timer_(1000, 0) {
-        const auto w = static_cast<float>(properties.screenWidth());
-        const auto h = static_cast<float>(properties.screenHeight());
-        auto title = fonts.getWhiteCenterFont(w, 40, 24);
-        title->setText(QStringLiteral("Ulvar ") + version);
-        title->setY(h / 2 - 60);
-        addChild(title);
-        data_ = fonts.getWhiteCenterFont(w - 20, 60, 14);
-        data_->setPosition(10, h / 2 - 10);
-        addChild(data_);
-        refresh();
-        timer_.onTick = [this] { refresh(); };
-        timer_.start();
-    }
-    bool activePageKeepsBars() const override { return true; }
-
-  private:
-    void refresh() {
-        if (line_) data_->setText(line_());
-    }
-    std::function<QString()> line_;
-    TextFieldPtr data_;
-    Timer timer_;
 };
 
 }  // namespace
@@ -105,7 +60,6 @@ struct ShellSide::StandIns {
     NoPolarList polarList;
     NoSound sound;
     NoScreenSetting screen;
-    NoStates states;
     NoAlarmFiles alarms;
 };
 
@@ -119,52 +73,32 @@ struct ShellSide::StoredSettings final : IStoredSettings {
     void loadWindCorrection() override {}
 };
 
-class ShellSide::Placeholders final : public ShellParts, public PopupLists {
-  public:
-    Placeholders(const AppProperties& properties, const FontFactory& fonts,
-                 std::function<QString()> line, QString version)
-        : properties_(properties),
-          fonts_(fonts),
-          line_(std::move(line)),
-          version_(std::move(version)) {}
-
-    DisplayObjectPtr makeTopBar(UlvarDizeve&) override { return std::make_shared<Sprite>(); }
-    std::shared_ptr<ShellMenu> makeMenu(UlvarDizeve&) override {
-        return std::make_shared<NoMenu>();
-    }
-    DisplayObjectPtr makeBottomBar(UlvarDizeve&) override { return std::make_shared<Sprite>(); }
-    std::shared_ptr<ShellPageStrip> makePageStrip(UlvarDizeve&) override {
-        return std::make_shared<DataLineStrip>(properties_, fonts_, line_, version_);
-    }
-    void close() override {}
-
-  private:
-    const AppProperties& properties_;
-    const FontFactory& fonts_;
-    std::function<QString()> line_;
-    QString version_;
-};
-
 ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, std::function<QString()> dataLine)
-    : standIns_(std::make_unique<StandIns>()),
+    : data_(data),
+      standIns_(std::make_unique<StandIns>()),
       storedSettings_(std::make_unique<StoredSettings>()),
+      saveHandler_(std::make_unique<SaveHandler>(
+          [&data] { return Statuses::instance().socketStatus() && !data.link().isDemoConnected(); },
+          data.polar().dataContainer())),
+      feed_(std::make_unique<InstrumentFeedStandIn>(data.hub())),
       services_{storedSettings_.get(), &standIns_->cloud, &standIns_->push,
                 &standIns_->polarList, &standIns_->sound, &standIns_->screen,
-                &standIns_->states,    &standIns_->alarms},
+                saveHandler_.get(),    &standIns_->alarms},
       properties_(data.saveLogSetting(), AppPaths::appFile(AppProperties::DESCRIPTOR_FILE)),
       startup_(device, properties_, services_),
       frames_(startup_.runtime()),
       fonts_(properties_),
-      assets_(properties_, data.polar()) {
-    placeholders_ = std::make_unique<Placeholders>(properties_, fonts_, std::move(dataLine),
-                                                   properties_.getVersionNumber());
-    root_ = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{properties_, assets_, fonts_, textures_,
-                                                            frames_, data.polar(), services_,
-                                                            *placeholders_, *placeholders_});
+      assets_(properties_, data.polar(), placeholderInstruments(fonts_)) {
+    pages_ = std::make_unique<ShellPages>(std::move(dataLine), properties_.getVersionNumber());
+    root_ = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
+        properties_, assets_, fonts_, textures_, frames_, startup_.runtime().juggler(),
+        data.polar(), services_, *pages_, *pages_, *feed_});
     startup_.runtime().stage().setColor(0x0B1F33);
+    data_.installStateSaver(saveHandler_.get());
 }
 
 ShellSide::~ShellSide() {
+    data_.installStateSaver(nullptr);
     // The views go while the display and the services they hold on to are still there.
     root_->removeFromParent(true);
     root_.reset();
@@ -190,7 +124,8 @@ void ShellSide::installScreenSetting(IScreenSetting* service) {
     services_.screen = service ? service : &standIns_->screen;
 }
 void ShellSide::installInstrumentStates(IInstrumentStates* service) {
-    services_.states = service ? service : &standIns_->states;
+    services_.states = service ? service : saveHandler_.get();
+    data_.installStateSaver(services_.states);
 }
 void ShellSide::installAlarmFiles(IAlarmFiles* service) {
     services_.alarms = service ? service : &standIns_->alarms;
@@ -204,8 +139,8 @@ QStringList ShellSide::standIns() const {
         {services_.polarList == &s.polarList, POLAR_LIST},
         {services_.sound == &s.sound, SOUND},
         {services_.screen == &s.screen, SCREEN},
-        {services_.states == &s.states, STATES},
         {services_.alarms == &s.alarms, ALARMS},
+        {true, FEED},  // until the instrument framework brings its feed
     };
     QStringList names;
     for (const auto& [standIn, n] : all)
@@ -215,7 +150,7 @@ QStringList ShellSide::standIns() const {
 
 void ShellSide::checkServices() const {
     const QStringList names = standIns();
-    for (const StandInName& n : {CLOUD, PUSH, POLAR_LIST, SOUND, SCREEN, STATES, ALARMS}) {
+    for (const StandInName& n : {CLOUD, PUSH, POLAR_LIST, SOUND, SCREEN, ALARMS, FEED}) {
         if (!names.contains(QString::fromLatin1(n.name))) continue;
         SystemLogger::Error(QStringLiteral("shell service stand-in: %1 (%2)")
                                 .arg(QString::fromLatin1(n.name), QString::fromLatin1(n.without)));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "shell/AppProperties.h"
+#include "shell/SaveHandler.h"
 #include "shell/ShellServices.h"
+#include "startup/ShellPages.h"
 #include "ui/Assets.h"
 #include "ui/FontFactory.h"
 #include "ui/FrameDriver.h"
@@ -24,15 +26,17 @@ struct DeviceProfile;
 // device, the display, fonts, render textures, the asset loader with the
 // instrument type registry, and the root display object with its splash.
 //
-// The services the shell calls that are not built yet (cloud account, push
-// channel, polar list, data sound, screen setting, instrument states, alarm
-// files) have stand-ins that do nothing until the install functions put the
-// real ones in; checkServices() names each stand-in still in place. The parts
-// of the shell that are not built yet are empty: the page strip's place shows
-// the version and a line on the data until the pages come.
+// The shell's own service goes in at once: the instrument-state saver (also
+// the data side's state saver). The services the shell calls that are not built yet (cloud
+// account, push channel, polar list, data sound, screen setting, alarm files,
+// the instrument feed) have stand-ins that do nothing until the install
+// functions put the real ones in; checkServices() names each stand-in still in
+// place. The parts not built yet are stand-ins too: no side menu, the messages
+// page shows the version and a line on the data, the alarms page a line, and
+// the instrument pages placeholders where their instruments go.
 class ShellSide {
   public:
-    // `dataLine`: the line on the data arriving, shown while there are no pages.
+    // `dataLine`: the line on the data arriving, shown until the messages page comes.
     ShellSide(DataSide& data, const DeviceProfile& device, std::function<QString()> dataLine);
     ~ShellSide();
     ShellSide(const ShellSide&) = delete;
@@ -45,6 +49,9 @@ class ShellSide {
     FontFactory& fonts() { return fonts_; }
     RenderTextureContainer& renderTextures() { return textures_; }
     const ShellServices& services() const { return services_; }
+    SaveHandler& states() { return *saveHandler_; }
+    // The instrument feed's stand-in: the active page's instruments, listed.
+    const InstrumentFeedStandIn& instrumentFeed() const { return *feed_; }
 
     // Puts the root on the display: the splash shows and the loading begins.
     void start();
@@ -54,6 +61,7 @@ class ShellSide {
     void installPolarList(IPolarList* service);
     void installSoundSetting(ISoundSetting* service);
     void installScreenSetting(IScreenSetting* service);
+    // Null puts the shell's own saver back (for the data side too).
     void installInstrumentStates(IInstrumentStates* service);
     void installAlarmFiles(IAlarmFiles* service);
 
@@ -65,10 +73,12 @@ class ShellSide {
   private:
     struct StandIns;
     struct StoredSettings;
-    class Placeholders;
 
+    DataSide& data_;
     std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<StoredSettings> storedSettings_;
+    std::unique_ptr<SaveHandler> saveHandler_;
+    std::unique_ptr<InstrumentFeedStandIn> feed_;
     ShellServices services_;
     AppProperties properties_;
     UlvarStartup startup_;
@@ -76,7 +86,7 @@ class ShellSide {
     FontFactory fonts_;
     RenderTextureContainer textures_;
     Assets assets_;
-    std::unique_ptr<Placeholders> placeholders_;
+    std::unique_ptr<ShellPages> pages_;
     std::shared_ptr<UlvarDizeve> root_;
 };
 

@@ -7,19 +7,15 @@
 namespace ulvar {
 
 class UlvarDizeve;
+class UlvarStage;
 
-// The side menu as the root and the gesture router see it.
+// The side menu as the root, the top bar and the gesture router see it.
 class ShellMenu : public Sprite {
   public:
     // While open, every drag belongs to the menu.
     virtual bool open() const = 0;
-};
-
-// The page strip as the root sees it.
-class ShellPageStrip : public Sprite {
-  public:
-    // The active page keeps the bars shown (the messages and alarms pages).
-    virtual bool activePageKeepsBars() const = 0;
+    // The top bar's menu button: opens a closed menu, closes an open one.
+    virtual void openClose() = 0;
 };
 
 // The pop-up lists (value choosers, the polar chooser): a touch that begins
@@ -30,17 +26,25 @@ class PopupLists {
     virtual void close() = 0;
 };
 
-// Makes the shell's parts, one at a time, in the order the root asks for them:
-// top bar, menu, bottom bar, page strip. The root keeps each before it asks for
-// the next, so a later part (the page strip, whose first page activation sets
-// the bars) reaches the earlier ones through the root.
+// Makes the parts of the shell that live above the UI kit: the side menu, and
+// the pages of the page strip. The root builds the top bar first, then asks
+// for the menu, builds the bottom bar and the page strip; the strip asks for
+// its pages one at a time, right before it adds each, in strip order: the
+// messages page, the alarms page, then instrument pages 1 to 6 (4 and 6 left
+// out on the tablet flagged junk). Each page is made with the root's
+// stageContext(), so it reaches the bars and the instrument feed.
 class ShellParts {
   public:
+    static constexpr int INSTRUMENT_PAGES = 6;
+
     virtual ~ShellParts() = default;
-    virtual DisplayObjectPtr makeTopBar(UlvarDizeve& root) = 0;
     virtual std::shared_ptr<ShellMenu> makeMenu(UlvarDizeve& root) = 0;
-    virtual DisplayObjectPtr makeBottomBar(UlvarDizeve& root) = 0;
-    virtual std::shared_ptr<ShellPageStrip> makePageStrip(UlvarDizeve& root) = 0;
+    // "messages_stage", titled "NMEA messages list".
+    virtual std::shared_ptr<UlvarStage> makeMessagesStage(UlvarDizeve& root) = 0;
+    // "alarms_stage", titled "Alarms".
+    virtual std::shared_ptr<UlvarStage> makeAlarmsStage(UlvarDizeve& root) = 0;
+    // "stage1" ... "stage6" (`number` 1 to 6), built from its layout file.
+    virtual std::shared_ptr<UlvarStage> makeInstrumentStage(UlvarDizeve& root, int number) = 0;
 };
 
 }  // namespace ulvar

@@ -7,6 +7,9 @@
 #include "ui/Assets.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PolarLoadingScreen.h"
+#include "ui/StageBottom.h"
+#include "ui/StageContainer.h"
+#include "ui/TopBar.h"
 #include "ui/TouchGestures.h"
 
 #include <algorithm>
@@ -63,10 +66,14 @@ void UlvarDizeve::initUI() {
     // bars' title and page mark: the bars and the menu come first.
     polarLoadingScreen_ = std::make_shared<PolarLoadingScreen>(
         deps_.properties, deps_.fonts, deps_.textures, deps_.frames, deps_.polar);
-    topBar_ = deps_.parts.makeTopBar(*this);
+    const TextureAtlasPtr ui = deps_.assets.uiAssets().getTextureAtlas(Assets::UI_ATLAS);
+    topBar_ = std::make_shared<TopBar>(deps_.properties, deps_.fonts, ui, [this] {
+        if (menu_) menu_->openClose();
+    });
     menu_ = deps_.parts.makeMenu(*this);
-    stageBottom_ = deps_.parts.makeBottomBar(*this);
-    stageContainer_ = deps_.parts.makePageStrip(*this);
+    stageBottom_ = std::make_shared<StageBottom>(deps_.properties, ui);
+    stageContainer_ = std::make_shared<StageContainer>(
+        StageContainer::Deps{*this, deps_.properties, deps_.juggler, deps_.parts});
 
     addChild(menu_);
     addChild(stageContainer_);
@@ -89,6 +96,17 @@ void UlvarDizeve::initUI() {
     shellBuilt_ = true;
 }
 
+UlvarStage::Context UlvarDizeve::stageContext() const {
+    return {deps_.properties,
+            deps_.fonts,
+            deps_.assets,
+            *topBar_,
+            *stageBottom_,
+            deps_.feed,
+            deps_.assets.instrumentTypes(),
+            *deps_.services.states};
+}
+
 void UlvarDizeve::notificationBackgroundChange() {
     if (notificationBackground_)
         notificationBackground_->setVisible(!notificationBackground_->visible());
@@ -105,7 +123,8 @@ void UlvarDizeve::startFadeTimer() {
 
 void UlvarDizeve::stopFadeTimer() {
     if (fadeTimer_) fadeTimer_->reset();
-    for (DisplayObject* bar : {topBar_.get(), stageBottom_.get()}) {
+    for (DisplayObject* bar : {static_cast<DisplayObject*>(topBar_.get()),
+                               static_cast<DisplayObject*>(stageBottom_.get())}) {
         if (!bar) continue;
         bar->setAlpha(1);
         bar->setVisible(true);
@@ -115,7 +134,8 @@ void UlvarDizeve::stopFadeTimer() {
 void UlvarDizeve::fadeStep() {
     const int step = std::min(fadeTimer_->currentCount(), FADE_STEPS);
     const float alpha = static_cast<float>(FADE_STEPS - step) / FADE_STEPS;
-    for (DisplayObject* bar : {topBar_.get(), stageBottom_.get()}) {
+    for (DisplayObject* bar : {static_cast<DisplayObject*>(topBar_.get()),
+                               static_cast<DisplayObject*>(stageBottom_.get())}) {
         if (!bar) continue;
         bar->setAlpha(alpha);
         if (alpha <= 0) bar->setVisible(false);

@@ -3,6 +3,7 @@
 #include "display/DisplayObject.h"
 #include "shell/GestureRouter.h"
 #include "ui/ShellParts.h"
+#include "ui/UlvarStage.h"
 
 #include <memory>
 
@@ -12,11 +13,16 @@ class AppProperties;
 class Assets;
 class FontFactory;
 class FrameDriver;
+class InstrumentFeed;
+class Juggler;
 class LoadingScreen;
 class PolarContainer;
 class PolarLoadingScreen;
 class RenderTextureContainer;
+class StageBottom;
+class StageContainer;
 class Timer;
+class TopBar;
 class TouchGestures;
 struct ShellServices;
 
@@ -40,10 +46,14 @@ class UlvarDizeve : public Sprite {
         const FontFactory& fonts;
         RenderTextureContainer& textures;
         FrameDriver& frames;
+        // The tweens of the page strip.
+        Juggler& juggler;
         PolarContainer& polar;
         const ShellServices& services;
         ShellParts& parts;
         PopupLists& popupLists;
+        // Where the active page's instruments get their data.
+        InstrumentFeed& feed;
     };
 
     // Makes the splash; the loading starts when the root is put on the display.
@@ -55,12 +65,16 @@ class UlvarDizeve : public Sprite {
     // The parts; null until the shell is built.
     PolarLoadingScreen* polarLoadingScreen() const { return polarLoadingScreen_.get(); }
     ShellMenu* menu() const { return menu_.get(); }
-    ShellPageStrip* stageContainer() const { return stageContainer_.get(); }
-    DisplayObject* topBar() const { return topBar_.get(); }
-    DisplayObject* stageBottom() const { return stageBottom_.get(); }
+    StageContainer* stageContainer() const { return stageContainer_.get(); }
+    TopBar* topBar() const { return topBar_.get(); }
+    StageBottom* stageBottom() const { return stageBottom_.get(); }
     DisplayObjectContainer* notifications() const { return notifications_.get(); }
     DisplayObject* notificationBackground() const { return notificationBackground_.get(); }
     bool shellBuilt() const { return shellBuilt_; }
+
+    // What the pages are made with; the bars must be there (they are once the
+    // root asks for the pages).
+    UlvarStage::Context stageContext() const;
 
     // A one-finger drag is under way: taps are not taken meanwhile.
     bool onMove() const;
@@ -84,10 +98,10 @@ class UlvarDizeve : public Sprite {
     const Deps deps_;
     std::shared_ptr<LoadingScreen> loadingScreen_;
     std::shared_ptr<PolarLoadingScreen> polarLoadingScreen_;
-    DisplayObjectPtr topBar_;
+    std::shared_ptr<TopBar> topBar_;
     std::shared_ptr<ShellMenu> menu_;
-    DisplayObjectPtr stageBottom_;
-    std::shared_ptr<ShellPageStrip> stageContainer_;
+    std::shared_ptr<StageBottom> stageBottom_;
+    std::shared_ptr<StageContainer> stageContainer_;
     DisplayObjectPtr notificationBackground_;
     std::shared_ptr<Sprite> notifications_;
     std::unique_ptr<TouchGestures> gestures_;

@@ -1,7 +1,9 @@
 // The shell as the composition root wires it: the real splash on the device's
-// screen, start-up through to the (still empty) shell without the sound and
-// speech folders, the stand-ins named until the real services go in, and the
-// life cycle reaching the installed services.
+// screen, start-up through to the page strip (stand-in messages and alarms
+// pages, instrument pages of placeholders from the shipped layouts) without the
+// sound and speech folders, the stand-ins named until the real services go
+// in, the state saver and notifications as the data side's, and the life cycle
+// reaching the installed services.
 
 #include "ais/AisContainer.h"
 #include "base/Clock.h"
@@ -15,8 +17,13 @@
 #include "support/RestPeer.h"
 #include "support/TestSupport.h"
 #include "ui/LoadingScreen.h"
+#include "ui/StageBottom.h"
+#include "ui/StageContainer.h"
+#include "ui/TopBar.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -57,11 +64,22 @@ class ShellSideTest : public ::testing::Test {
             shell.runtime().step(clock, 16);
         return shell.root().shellBuilt();
     }
+    // The texts on the messages page (its stand-in until the page comes).
     QString stripText() {
         QStringList texts;
-        for (const auto& child : root->shell().root().stageContainer()->children())
+        for (const auto& child : root->shell().root().stageContainer()->messagesStage()->children())
             if (auto* t = dynamic_cast<TextField*>(child.get())) texts << t->text();
         return texts.join(" | ");
+    }
+    void drag(float x0, float x1, float y = 200) {
+        DisplayRuntime& rt = root->shell().runtime();
+        rt.processTouches({{1, TouchPhase::Began, x0, y}});
+        for (int i = 1; i <= 4; ++i) {
+            rt.step(clock, 16);
+            rt.processTouches({{1, TouchPhase::Moved, x0 + (x1 - x0) * i / 4, y}});
+        }
+        rt.processTouches({{1, TouchPhase::Ended, x1, y}});
+        for (int i = 0; i < 20; ++i) rt.step(clock, 16);
     }
 
     TempFolders folders;
@@ -70,7 +88,7 @@ class ShellSideTest : public ::testing::Test {
     std::unique_ptr<AppRoot> root;
 };
 
-TEST_F(ShellSideTest, TheSplashShowsOnTheDevicesScreenThenTheEmptyShell) {
+TEST_F(ShellSideTest, TheSplashShowsOnTheDevicesScreenThenTheShell) {
     ShellSide& shell = start("iphone5");
     EXPECT_EQ(shell.properties().screenScaleRatioName(), "9_16");
     EXPECT_EQ(shell.runtime().stage().stageWidth(), 320);
@@ -102,8 +120,9 @@ TEST_F(ShellSideTest, TheDemoLineShowsWhereThePagesWillBe) {
 TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
     ShellSide& shell = start("tablet");
     const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler", "ScreenSettings",
-                          "SaveHandler"};
+                          "InstrumentHandler"};
     EXPECT_EQ(shell.standIns(), all) << "the alarms and the data sound are the root's own";
+    EXPECT_FALSE(root->missingServices().contains("SaveHandler")) << "the shell's own saver";
     for (const QString& name : all)
         EXPECT_EQ(logged.filter("shell service stand-in: " + name + " (").size(), 1)
             << name.toStdString();
@@ -119,12 +138,90 @@ TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
         void setState(const QString&, const QString&) override {}
     } states;
     shell.installInstrumentStates(&states);
-    EXPECT_FALSE(shell.standIns().contains("SaveHandler"));
     ASSERT_TRUE(runToShell());
     shell.runtime().deactivate();
     EXPECT_EQ(states.calls, (QStringList{"load", "save"}));
     shell.installInstrumentStates(nullptr);
-    EXPECT_TRUE(shell.standIns().contains("SaveHandler")) << "back to the stand-in";
+    EXPECT_EQ(shell.services().states, &shell.states()) << "back to its own";
+}
+
+// The pages of the screen's ratio folder: placeholders where the instruments
+// go, and a swipe with the finger moves the page strip and the dots.
+TEST_F(ShellSideTest, SwipesGoThroughThePagesOfTheShippedLayoutsAndTheDotsFollow) {
+    ShellSide& shell = start("iphone4");
+    ASSERT_TRUE(runToShell());
+    StageContainer& strip = *shell.root().stageContainer();
+    ASSERT_EQ(strip.container().size(), 8u);
+    const std::array<size_t, 6> counts{4, 5, 8, 3, 4, 12};
+    for (size_t n = 0; n < 6; ++n)
+        EXPECT_EQ(strip.container()[n + 2]->instruments().size(), counts[n]);
+    EXPECT_EQ(shell.root().topBar()->title(), "NMEA messages list");
+    QStringList titles;
+    for (int i = 1; i < 8; ++i) {
+        drag(300, 20);
+        titles << shell.root().topBar()->title();
+        EXPECT_EQ(shell.root().stageBottom()->actualIndex(), i);
+    }
+    EXPECT_EQ(titles,
+              (QStringList{"Alarms", "Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6"}));
+    EXPECT_EQ(shell.instrumentFeed().registered().size(), 12u) << "only the active page's";
+    drag(40, 300);  // not from the menu's edge, 22 points at this scale ratio
+    EXPECT_EQ(shell.root().topBar()->title(), "Page 5");
+    EXPECT_EQ(shell.instrumentFeed().registered().size(), 4u);
+}
+
+TEST_F(ShellSideTest, OnTheTabletFlaggedJunkThePolarPageIsPage4AndTheLast) {
+    ShellSide& shell = start("ipad2,5");
+    ASSERT_TRUE(runToShell());
+    const auto& pages = shell.root().stageContainer()->container();
+    ASSERT_EQ(pages.size(), 6u);
+    EXPECT_EQ(pages.back()->id(), "stage5");
+    EXPECT_EQ(pages.back()->title(), "Page 4");
+}
+
+// The demo replay is no live link: a state change during it is stored once,
+// 30 s later, and the learned polar is never written.
+TEST_F(ShellSideTest, DuringTheDemoTheStatesAreSavedButNeverTheLearnedPolar) {
+    ShellSide& shell = start("iphone4", true);
+    ASSERT_TRUE(runToShell());
+    shell.states().setState("stage1_4", "digital");
+    clock.advance(30'000);
+    const auto stored = UlvarLocalStore::deserialize(UlvarLocalStore::getItem("instrumentStates"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toMap().value("stage1_4"), "digital");
+    EXPECT_FALSE(shell.states().clockRunning());
+    shell.runtime().deactivate();
+    EXPECT_FALSE(QFile::exists(folders.storage() + "/configs/cloud.flh"));
+}
+
+// A live link is the data side's: its connect starts the saver's clock, which
+// then writes the states and the learned polar every 30 s; the source closing
+// the link writes both at once.
+TEST_F(ShellSideTest, ALiveLinkSavesTheStatesAndTheLearnedPolarEvery30Seconds) {
+    ShellSide& shell = start("iphone4");
+    ASSERT_TRUE(runToShell());
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    SettingsConfigs::instance().setHost(QStringLiteral("127.0.0.1"));
+    SettingsConfigs::instance().setPort(server.serverPort());
+    root->data().link().setConnectionType(SocketDispatcher::TCP);
+    root->data().link().connect();
+    ASSERT_TRUE(spinUntil([&] { return server.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    ASSERT_TRUE(spinUntil([] { return Statuses::instance().socketStatus(); }));
+    EXPECT_TRUE(shell.states().clockRunning());
+    const QString learned = folders.storage() + "/configs/cloud.flh";
+    for (int tick = 0; tick < 2; ++tick) {
+        QFile::remove(learned);
+        UlvarLocalStore::setItem("instrumentStates", std::nullopt);
+        clock.advance(30'000);
+        EXPECT_TRUE(QFile::exists(learned)) << tick;
+        EXPECT_TRUE(UlvarLocalStore::getItem("instrumentStates")) << tick;
+    }
+    QFile::remove(learned);
+    peer->disconnectFromHost();
+    ASSERT_TRUE(spinUntil([] { return !Statuses::instance().socketStatus(); }));
+    EXPECT_TRUE(QFile::exists(learned)) << "the source closed the link: saved at once";
 }
 
 // The alarms are read when they join the data side; going to the background

@@ -8,6 +8,8 @@
 #include "display/Quad.h"
 #include "ui/GestureEvents.h"
 #include "ui/PolarLoadingScreen.h"
+#include "ui/StageContainer.h"
+#include "ui/TopBar.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ class GestureGlueTest : public ::testing::Test, protected RootRig {
         SystemLogger::setSink([](const QString&) {});
         rt.stage().addChild(root);
         root->initUI();
-        FakePageStrip& strip = *parts.pageStrip;
+        StageContainer& strip = *root->stageContainer();
         page = std::make_shared<Quad>(320, 480, 0x202020);
         strip.addChild(page);
         list = std::make_shared<FakeList>();
@@ -81,15 +83,17 @@ class GestureGlueTest : public ::testing::Test, protected RootRig {
 };
 
 TEST_F(GestureGlueTest, APageSwipeReachesTheRootAsStageEventsAndRunsTheBarsFade) {
-    parts.topBar->setAlpha(0.4f);
+    // On an instrument page the bars fade after the drag.
+    root->stageContainer()->activateStage("stage1");
+    root->topBar()->setAlpha(0.4f);
     drag(100, 200, 40, 205);
     EXPECT_EQ(take(),
               (QStringList{"beginVerticalEvent", "menuBeginVerticalEvent", "pushVerticalEvent",
                            "stageMoveHorizontalEvent -60", "stageEndHorizontalEvent"}));
     EXPECT_EQ(parts.popupCloses, 1) << "it began outside every list";
-    EXPECT_EQ(parts.topBar->alpha(), 1) << "shown while the drag went on";
+    EXPECT_EQ(root->topBar()->alpha(), 1) << "shown while the drag went on";
     clock.advance(1000);
-    EXPECT_FALSE(parts.topBar->visible()) << "faded out in the second after it";
+    EXPECT_FALSE(root->topBar()->visible()) << "faded out in the second after it";
     // From the menu's edge (22 points at this scale ratio) it is the menu's.
     drag(21, 200, 100, 200);
     EXPECT_EQ(take().mid(2), (QStringList{"pushVerticalEvent", "menuMoveHorizontalEvent 79",

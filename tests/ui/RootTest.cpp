@@ -6,6 +6,9 @@
 #include "base/SystemLogger.h"
 #include "ui/LoadingScreen.h"
 #include "ui/PolarLoadingScreen.h"
+#include "ui/StageBottom.h"
+#include "ui/StageContainer.h"
+#include "ui/TopBar.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +30,23 @@ TEST_F(RootTest, StoredStatesLoadBeforeThePageStripAndTheBarsAndMenuComeFirst) {
     EXPECT_EQ(fakes.take(),
               (QStringList{"settings.connection", "settings.units", "cloud.load",
                            "settings.windCorrection", "push.connect", "polarList.open",
-                           "sound.load", "screen.load", "states.load", "alarms.import", "topBar",
-                           "menu", "bottomBar", "pageStrip (bars and menu there)"}));
+                           "sound.load", "screen.load", "states.load", "alarms.import", "menu",
+                           "messagesStage (bars and menu there)", "alarmsStage", "stage1", "stage2",
+                           "stage3", "stage4", "stage5", "stage6"}));
     ASSERT_TRUE(root->shellBuilt());
     // Bottom to top, the splash already gone.
     const std::vector<DisplayObject*> order{parts.menu.get(),
-                                            parts.pageStrip.get(),
-                                            parts.topBar.get(),
-                                            parts.bottomBar.get(),
+                                            root->stageContainer(),
+                                            root->topBar(),
+                                            root->stageBottom(),
                                             root->polarLoadingScreen()->quadBatch().get(),
                                             root->notificationBackground(),
                                             root->notifications()};
     ASSERT_EQ(root->numChildren(), 8) << "the splash is only taken away by the loader";
     for (int i = 0; i < 7; ++i) EXPECT_EQ(root->getChildAt(i + 1), order[i]) << i;
     EXPECT_EQ(root->menu(), parts.menu.get());
-    EXPECT_EQ(root->stageContainer(), parts.pageStrip.get());
+    EXPECT_EQ(root->stageContainer()->active()->id(), "messages_stage");
+    EXPECT_EQ(root->topBar()->title(), "NMEA messages list") << "the first page's title at once";
     EXPECT_FALSE(root->polarLoadingScreen()->visible());
     root->initUI();
     EXPECT_TRUE(fakes.take().isEmpty()) << "once";
@@ -51,15 +56,11 @@ TEST_F(RootTest, OnTheDisplayTheSplashShowsUntilTheAssetsAreInThenTheShell) {
     rt.stage().addChild(root);
     ASSERT_NE(root->loadingScreen(), nullptr);
     EXPECT_EQ(root->getChildAt(0), root->loadingScreen());
-    for (int i = 0; i < 10 && !root->shellBuilt(); ++i) {
-        clock.advance(1);
-        frames.frame();
-    }
-    ASSERT_TRUE(root->shellBuilt());
+    ASSERT_TRUE(runToShell());
     EXPECT_EQ(root->loadingScreen(), nullptr);
     EXPECT_EQ(root->numChildren(), 7) << "the splash left the display";
     EXPECT_EQ(frames.count(), 0) << "nothing steps with the frames any more";
-    EXPECT_TRUE(fakes.journal.contains("pageStrip (bars and menu there)"));
+    EXPECT_TRUE(fakes.journal.contains("messagesStage (bars and menu there)"));
     EXPECT_EQ(polar.polarTableName(), PolarContainer::DEFAULT_POLAR_NAME);
 }
 
@@ -75,15 +76,17 @@ TEST_F(RootTest, TheBackdropFlipsAndTheBarsFadeInTenSteps) {
     root->notificationBackgroundChange();
     EXPECT_FALSE(backdrop->visible());
 
-    DisplayObject& top = *parts.topBar;
-    DisplayObject& bottom = *parts.bottomBar;
+    DisplayObject& top = *root->topBar();
+    DisplayObject& bottom = *root->stageBottom();
     // The messages and alarms pages keep the bars.
-    parts.pageStrip->keepsBars = true;
     root->startFadeTimer();
     clock.advance(2000);
     EXPECT_EQ(top.alpha(), 1);
-    parts.pageStrip->keepsBars = false;
-    root->startFadeTimer();
+    root->stageContainer()->activateStage("alarms_stage");
+    clock.advance(2000);
+    EXPECT_EQ(top.alpha(), 1);
+    // An instrument page starts the fade as it becomes active.
+    root->stageContainer()->activateStage("stage1");
     clock.advance(100);
     EXPECT_FLOAT_EQ(top.alpha(), 0.9f);
     EXPECT_FLOAT_EQ(bottom.alpha(), 0.9f);
@@ -110,3 +113,16 @@ TEST_F(RootTest, TheBackdropFlipsAndTheBarsFadeInTenSteps) {
 }
 
 }  // namespace
+
+TEST_F(RootTest, TheMenuButtonOpensAndClosesTheMenuWhereverTheTouchEnds) {
+    rt.stage().addChild(root);
+    ASSERT_TRUE(runToShell());
+    MenuBtn& button = root->topBar()->menuBtn();
+    const Point at = button.localToGlobal({10, 10});
+    EXPECT_EQ(rt.stage().hitTest(at)->parent(), &button) << "the button lies above the title";
+    rt.processTouches({{1, TouchPhase::Began, at.x, at.y}});
+    rt.processTouches({{1, TouchPhase::Moved, at.x + 150, at.y + 200}});
+    rt.processTouches({{1, TouchPhase::Ended, at.x + 150, at.y + 200}});
+    EXPECT_EQ(parts.menu->openCloses, 1) << "dragged off it, it still acts";
+    EXPECT_FALSE(root->onMove()) << "the router left the button's touch alone";
+}

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "display/DisplayRuntime.h"
 #include "display/FontRegistry.h"
+#include "display/Quad.h"
 #include "logs/SaveLogSetting.h"
 #include "polar/PolarContainer.h"
 #include "shell/AppProperties.h"
@@ -22,6 +23,7 @@
 #include "ui/QuadBatcher.h"
 #include "ui/ShellParts.h"
 #include "ui/UlvarDizeve.h"
+#include "ui/UlvarStage.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,53 +194,113 @@ struct FakeShellServices {
 class FakeMenu final : public ShellMenu {
   public:
     bool open() const override { return isOpen; }
+    void openClose() override { ++openCloses; }
     bool isOpen = false;
-};
-
-class FakePageStrip final : public ShellPageStrip {
-  public:
-    bool activePageKeepsBars() const override { return keepsBars; }
-    bool keepsBars = false;
+    int openCloses = 0;
 };
 
 // A list the gesture router names in its vertical events.
 class FakeList final : public Sprite, public GestureListTarget {};
 
-// The parts, made empty, writing "topBar", "menu", ... into the services'
-// journal; the page strip also notes which parts the root had when it came.
+// The instrument feed, writing "add uid", "remove uid" and "replay" into a journal.
+class FakeFeed final : public InstrumentFeed {
+  public:
+    void addInstrument(PageInstrument& i) override {
+        journal << "add " + i.id();
+        registered.push_back(&i);
+    }
+    void removeInstrument(PageInstrument& i) override {
+        auto it = std::find(registered.begin(), registered.end(), &i);
+        if (it == registered.end()) return;
+        registered.erase(it);
+        journal << "remove " + i.id();
+    }
+    void replayHub() override { journal << "replay"; }
+    QStringList take() {
+        QStringList out = journal;
+        journal.clear();
+        return out;
+    }
+    // The uids registered now, in order.
+    QStringList ids() const {
+        QStringList out;
+        for (PageInstrument* i : registered) out << i->id();
+        return out;
+    }
+    QStringList journal;
+    std::vector<PageInstrument*> registered;
+};
+
+// An instrument of a 100 x 50 design that notes what the page does with it.
+class FakeInstrument final : public Sprite, public PageInstrument {
+  public:
+    explicit FakeInstrument(QString type) : type(std::move(type)) {
+        addChild(std::make_shared<Quad>(100, 50));
+    }
+    QString id() const override { return id_; }
+    void setId(const QString& id) override {
+        id_ = id;
+        calls << "id " + id;
+    }
+    void updateState(const QString& state) override { calls << "state " + state; }
+    void dataInvalidated(RecordKey key) override { invalidated.push_back(key); }
+
+    QString type;
+    QStringList calls;
+    std::vector<RecordKey> invalidated;
+
+  private:
+    QString id_;
+};
+
+// An instrument page that reads its layout, as the instrument pages do.
+class LayoutPage final : public UlvarStage {
+  public:
+    LayoutPage(const Context& c, const QString& id, const QString& title)
+        : UlvarStage(c, id, title) {
+        buildFromFile();
+    }
+};
+
+// The menu and the pages, writing "menu", "messagesStage", "stage1" ... into
+// the services' journal; the first page also notes whether the bars were there.
 class FakeShellParts final : public ShellParts, public PopupLists {
   public:
     explicit FakeShellParts(QStringList& journal) : journal_(journal) {}
-    DisplayObjectPtr makeTopBar(UlvarDizeve&) override {
-        journal_ << "topBar";
-        return topBar = std::make_shared<Sprite>();
-    }
     std::shared_ptr<ShellMenu> makeMenu(UlvarDizeve&) override {
         journal_ << "menu";
         return menu = std::make_shared<FakeMenu>();
     }
-    DisplayObjectPtr makeBottomBar(UlvarDizeve&) override {
-        journal_ << "bottomBar";
-        return bottomBar = std::make_shared<Sprite>();
+    std::shared_ptr<UlvarStage> makeMessagesStage(UlvarDizeve& root) override {
+        QString seen = QStringLiteral("messagesStage");
+        if (root.topBar() && root.menu() && root.stageBottom()) seen += " (bars and menu there)";
+        journal_ << seen;
+        return page(std::make_shared<UlvarStage>(root.stageContext(), "messages_stage",
+                                                 "NMEA messages list"));
     }
-    std::shared_ptr<ShellPageStrip> makePageStrip(UlvarDizeve& root) override;
+    std::shared_ptr<UlvarStage> makeAlarmsStage(UlvarDizeve& root) override {
+        journal_ << "alarmsStage";
+        return page(std::make_shared<UlvarStage>(root.stageContext(), "alarms_stage", "Alarms"));
+    }
+    std::shared_ptr<UlvarStage> makeInstrumentStage(UlvarDizeve& root, int number) override {
+        const QString id = QStringLiteral("stage%1").arg(number);
+        journal_ << id;
+        return page(std::make_shared<LayoutPage>(root.stageContext(), id,
+                                                 QStringLiteral("Page %1").arg(number)));
+    }
     void close() override { ++popupCloses; }
 
-    DisplayObjectPtr topBar, bottomBar;
     std::shared_ptr<FakeMenu> menu;
-    std::shared_ptr<FakePageStrip> pageStrip;
+    std::vector<std::shared_ptr<UlvarStage>> pages;
     int popupCloses = 0;
 
   private:
+    std::shared_ptr<UlvarStage> page(std::shared_ptr<UlvarStage> p) {
+        pages.push_back(p);
+        return p;
+    }
     QStringList& journal_;
 };
-
-inline std::shared_ptr<ShellPageStrip> FakeShellParts::makePageStrip(UlvarDizeve& root) {
-    QString seen = QStringLiteral("pageStrip");
-    if (root.topBar() && root.menu() && root.stageBottom()) seen += " (bars and menu there)";
-    journal_ << seen;
-    return pageStrip = std::make_shared<FakePageStrip>();
-}
 
 // A root display object on fakes, on a display of the screen model's logical
 // size over its pixels, in temporary storage and an app folder of the files named.
@@ -250,9 +312,18 @@ struct RootRig {
           rt(static_cast<float>(model.screenWidth), static_cast<float>(model.screenHeight),
              model.fullScreenWidth, model.fullScreenHeight) {
         properties.applyScreenModel(screen);
-        assets = std::make_unique<Assets>(properties, polar);
-        root = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
-            properties, *assets, fonts, textures, frames, polar, fakes.services, parts, parts});
+        assets = std::make_unique<Assets>(properties, polar, fakeInstruments());
+        root = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{properties, *assets, fonts, textures,
+                                                               frames, rt.juggler(), polar,
+                                                               fakes.services, parts, parts, feed});
+    }
+    // Steps frames until the loading is done and the shell built; false when it never is.
+    bool runToShell() {
+        for (int i = 0; i < 10 && !root->shellBuilt(); ++i) {
+            clock.advance(1);
+            frames.frame();
+        }
+        return root->shellBuilt();
     }
     // The root goes first, off the display, while what it holds on to is still there.
     ~RootRig() {
@@ -274,7 +345,24 @@ struct RootRig {
     std::unique_ptr<Assets> assets;
     FakeShellServices fakes;
     FakeShellParts parts{fakes.journal};
+    FakeFeed feed;
+    // Every instrument made, in order.
+    std::vector<std::shared_ptr<FakeInstrument>> made;
     std::shared_ptr<UlvarDizeve> root;
+
+    // Every instrument type makes a FakeInstrument, except the polar chooser,
+    // which cannot be made.
+    InstrumentFactories fakeInstruments() {
+        InstrumentFactories f;
+        for (const InstrumentType& t : INSTRUMENT_TYPES) {
+            const QString name = QString::fromLatin1(t.typeName);
+            if (name.endsWith("PolarControl")) continue;
+            f[name] = [this, name] {
+                return made.emplace_back(std::make_shared<FakeInstrument>(name));
+            };
+        }
+        return f;
+    }
 };
 
 }  // namespace ulvar::test

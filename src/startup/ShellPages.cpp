@@ -1,0 +1,168 @@
+#include "startup/ShellPages.h"
+
+#include "base/Timer.h"
+#include "display/Quad.h"
+#include "display/TextField.h"
+#include "hub/ParserNotifier.h"
+#include "shell/AppProperties.h"
+#include "ui/FontFactory.h"
+#include "ui/UlvarDizeve.h"
+
+#include <algorithm>
+
+namespace ulvar {
+
+namespace {
+
+constexpr Color FRAME = 0x5A7A96;
+constexpr Color FILL = 0x102A40;
+constexpr float BORDER = 1;
+
+class PlaceholderInstrument final : public Sprite, public PageInstrument {
+  public:
+    PlaceholderInstrument(const FontFactory& fonts, const QString& typeName)
+        : frame_(std::make_shared<Quad>(1, 1, FRAME)),
+          fill_(std::make_shared<Quad>(1, 1, FILL)),
+          label_(fonts.getWhiteCenterFont(1, 1, 16)),
+          type_(typeName.section(QLatin1Char('.'), -1)) {
+        addChild(frame_);
+        addChild(fill_);
+        addChild(label_);
+        resize(100, 100);
+    }
+
+    QString id() const override { return id_; }
+    void setId(const QString& id) override {
+        id_ = id;
+        refresh();
+    }
+    void updateState(const QString& state) override {
+        state_ = state;
+        refresh();
+    }
+    void dataInvalidated(RecordKey) override {}
+
+    // The box takes the size; nothing is stretched.
+    void setWidth(float w) override { resize(w, h_); }
+    void setHeight(float h) override { resize(w_, h); }
+
+  private:
+    void resize(float w, float h) {
+        w_ = std::max(0.f, w), h_ = std::max(0.f, h);
+        frame_->setSize(w_, h_);
+        fill_->setPosition(BORDER, BORDER);
+        fill_->setSize(std::max(0.f, w_ - 2 * BORDER), std::max(0.f, h_ - 2 * BORDER));
+        label_->setBoxSize(std::max(0.f, w_ - 8), std::max(0.f, h_ - 8));
+        label_->setPosition(4, 4);
+    }
+    void refresh() {
+        QString text = type_ + QLatin1Char('\n') + id_;
+        if (!state_.isEmpty()) text += QStringLiteral(" · ") + state_;
+        label_->setText(text);
+    }
+
+    std::shared_ptr<Quad> frame_, fill_;
+    TextFieldPtr label_;
+    QString type_, id_, state_;
+    float w_ = 0, h_ = 0;
+};
+
+class NoMenu final : public ShellMenu {
+  public:
+    bool open() const override { return false; }
+    void openClose() override {}
+};
+
+// A page with two centred lines where its list will be; `line`, when given,
+// refreshes the second once a second.
+class StandInStage final : public UlvarStage {
+  public:
+    StandInStage(const UlvarStage::Context& c, const QString& id, const QString& title,
+                 const QString& heading, const QString& text, std::function<QString()> line = {})
+        : UlvarStage(c, id, title), line_(std::move(line)), timer_(1000, 0) {
+        const auto w = static_cast<float>(c.properties.screenWidth());
+        const auto h = static_cast<float>(c.properties.screenHeight());
+        auto head = c.fonts.getWhiteCenterFont(w - 20, 40, 24);
+        head->setText(heading);
+        head->setPosition(10, h / 2 - 60);
+        addChild(head);
+        text_ = c.fonts.getWhiteCenterFont(w - 20, 60, 14);
+        text_->setPosition(10, h / 2 - 10);
+        text_->setText(text);
+        addChild(text_);
+        refresh();
+        if (line_) {
+            timer_.onTick = [this] { refresh(); };
+            timer_.start();
+        }
+    }
+    const TextField& text() const { return *text_; }
+
+  private:
+    void refresh() {
+        if (line_) text_->setText(line_());
+    }
+    std::function<QString()> line_;
+    TextFieldPtr text_;
+    Timer timer_;
+};
+
+class LayoutStage final : public UlvarStage {
+  public:
+    LayoutStage(const UlvarStage::Context& c, const QString& id, const QString& title)
+        : UlvarStage(c, id, title) {
+        buildFromFile();
+    }
+};
+
+}  // namespace
+
+InstrumentFactories placeholderInstruments(const FontFactory& fonts) {
+    InstrumentFactories factories;
+    for (const InstrumentType& type : INSTRUMENT_TYPES) {
+        const QString name = QString::fromLatin1(type.typeName);
+        factories[name] = [&fonts, name] {
+            return std::make_shared<PlaceholderInstrument>(fonts, name);
+        };
+    }
+    return factories;
+}
+
+void InstrumentFeedStandIn::addInstrument(PageInstrument& instrument) {
+    registered_.push_back(&instrument);
+}
+
+void InstrumentFeedStandIn::removeInstrument(PageInstrument& instrument) {
+    auto it = std::find(registered_.begin(), registered_.end(), &instrument);
+    if (it != registered_.end()) registered_.erase(it);
+}
+
+void InstrumentFeedStandIn::replayHub() {
+    hub_.activate();
+}
+
+std::shared_ptr<ShellMenu> ShellPages::makeMenu(UlvarDizeve&) {
+    return std::make_shared<NoMenu>();
+}
+
+std::shared_ptr<UlvarStage> ShellPages::makeMessagesStage(UlvarDizeve& root) {
+    return std::make_shared<StandInStage>(
+        root.stageContext(), QStringLiteral("messages_stage"), QStringLiteral("NMEA messages list"),
+        QStringLiteral("Ulvar ") + version_, QString(), dataLine_);
+}
+
+std::shared_ptr<UlvarStage> ShellPages::makeAlarmsStage(UlvarDizeve& root) {
+    return std::make_shared<StandInStage>(root.stageContext(), QStringLiteral("alarms_stage"),
+                                          QStringLiteral("Alarms"), QStringLiteral("Alarms"),
+                                          QStringLiteral("The alarm list comes here."));
+}
+
+std::shared_ptr<UlvarStage> ShellPages::makeInstrumentStage(UlvarDizeve& root, int number) {
+    const UlvarStage::Context c = root.stageContext();
+    // On the tablet flagged junk the polar page is the fourth instrument page.
+    const int shown = c.properties.isJunkIpad() && number == 5 ? 4 : number;
+    return std::make_shared<LayoutStage>(c, QStringLiteral("stage%1").arg(number),
+                                         QStringLiteral("Page %1").arg(shown));
+}
+
+}  // namespace ulvar

@@ -94,10 +94,13 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, std::function<
         properties_, assets_, fonts_, textures_, frames_, startup_.runtime().juggler(),
         data.polar(), services_, *pages_, *pages_, *feed_});
     startup_.runtime().stage().setColor(0x0B1F33);
+    notifications_ = std::make_unique<NotificationHandler>(*root_, properties_, fonts_, assets_);
+    data_.installNotifications(notifications_.get());
     data_.installStateSaver(saveHandler_.get());
 }
 
 ShellSide::~ShellSide() {
+    data_.installNotifications(nullptr);
     data_.installStateSaver(nullptr);
     // The views go while the display and the services they hold on to are still there.
     root_->removeFromParent(true);

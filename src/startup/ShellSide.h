@@ -7,6 +7,7 @@
 #include "ui/Assets.h"
 #include "ui/FontFactory.h"
 #include "ui/FrameDriver.h"
+#include "ui/NotificationHandler.h"
 #include "ui/QuadBatcher.h"
 #include "ui/ShellParts.h"
 #include "ui/UlvarDizeve.h"
@@ -26,8 +27,9 @@ struct DeviceProfile;
 // device, the display, fonts, render textures, the asset loader with the
 // instrument type registry, and the root display object with its splash.
 //
-// The shell's own service goes in at once: the instrument-state saver (also
-// the data side's state saver). The services the shell calls that are not built yet (cloud
+// The shell's own services go in at once: the instrument-state saver (also
+// the data side's state saver) and the notification windows (the data side's
+// notifications). The services the shell calls that are not built yet (cloud
 // account, push channel, polar list, data sound, screen setting, alarm files,
 // the instrument feed) have stand-ins that do nothing until the install
 // functions put the real ones in; checkServices() names each stand-in still in
@@ -50,6 +52,7 @@ class ShellSide {
     RenderTextureContainer& renderTextures() { return textures_; }
     const ShellServices& services() const { return services_; }
     SaveHandler& states() { return *saveHandler_; }
+    NotificationHandler& notifications() { return *notifications_; }
     // The instrument feed's stand-in: the active page's instruments, listed.
     const InstrumentFeedStandIn& instrumentFeed() const { return *feed_; }
 
@@ -88,6 +91,7 @@ class ShellSide {
     Assets assets_;
     std::unique_ptr<ShellPages> pages_;
     std::shared_ptr<UlvarDizeve> root_;
+    std::unique_ptr<NotificationHandler> notifications_;
 };
 
 }  // namespace ulvar

@@ -123,6 +123,7 @@ TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
                           "InstrumentHandler"};
     EXPECT_EQ(shell.standIns(), all) << "the alarms and the data sound are the root's own";
     EXPECT_FALSE(root->missingServices().contains("SaveHandler")) << "the shell's own saver";
+    EXPECT_FALSE(root->missingServices().contains("NotificationHandler"));
     for (const QString& name : all)
         EXPECT_EQ(logged.filter("shell service stand-in: " + name + " (").size(), 1)
             << name.toStdString();

@@ -28,11 +28,12 @@ RenderTexturePtr RenderTextureContainer::getRenderTexture(const QString& name, f
 }
 
 QuadBatcher::QuadBatcher(RenderTextureContainer& textures, float width, float height,
-                         const QString& name)
+                         const QString& name, bool withTexture)
     : name_(name.isEmpty() ? QString::number(textures.counter()) : name),
-      texture_(textures.getRenderTexture(name_, wholePoints(width), wholePoints(height))),
       group_(std::make_shared<Sprite>()),
       quadBatch_(std::make_shared<Sprite>()) {
+    if (!withTexture) return;
+    texture_ = textures.getRenderTexture(name_, wholePoints(width), wholePoints(height));
     if (!texture_) throw std::runtime_error("render texture can't be null");
 }
 
@@ -49,6 +50,10 @@ void QuadBatcher::render() {
     texture_->clear();
     quadBatch_->removeChildren();
     texture_->draw(*group_);
+    showTexture();
+}
+
+void QuadBatcher::showTexture() {
     if (!image_)
         image_ = std::make_shared<Image>(texture_);
     else

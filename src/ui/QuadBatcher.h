@@ -42,7 +42,8 @@ class QuadBatcher {
     // of its own from the container's counter. Throws std::runtime_error
     // "render texture can't be null" when the texture cannot be had.
     QuadBatcher(RenderTextureContainer& textures, float width, float height,
-                const QString& name = {});
+                const QString& name = {})
+        : QuadBatcher(textures, width, height, name, true) {}
     virtual ~QuadBatcher();
     QuadBatcher(const QuadBatcher&) = delete;
     QuadBatcher& operator=(const QuadBatcher&) = delete;
@@ -59,7 +60,14 @@ class QuadBatcher {
     const std::vector<DisplayObjectPtr>& objects() const { return objects_; }
 
   protected:
+    // Without `withTexture` it takes no texture from the container (an empty name
+    // still takes a number): its subclass gives it one before it first draws.
+    QuadBatcher(RenderTextureContainer& textures, float width, float height, const QString& name,
+                bool withTexture);
     DisplayObjectContainer& group() { return *group_; }
+    void setTexture(RenderTexturePtr texture) { texture_ = std::move(texture); }
+    // The image shows the texture (made at the first call) and the quad batch holds it.
+    void showTexture();
 
   private:
     QString name_;

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -46,41 +47,93 @@ const InstrumentTable* childrenOf(const InstrumentRecord& r) {
     return nullptr;
 }
 
-// The attributes of one element. Defaults of what is missing or empty: numbers
-// 0, originWidth / originHeight the element's width / height (no scaling), a
-// text field's font "Amble Bold" at 12 pixels in black; flags off, so a part
-// without `visible` is hidden. A number that is not one (or is beyond any
-// picture) spoils the element, which is then left out.
+enum class Attr {
+    Name,
+    X,
+    Y,
+    Width,
+    Height,
+    PivotX,
+    PivotY,
+    OriginX,
+    OriginY,
+    OriginWidth,
+    OriginHeight,
+    Visible,
+    Font,
+    Size,
+    Bold,
+    Italic,
+    Color,
+    DefaultText,
+    Count
+};
+
+constexpr std::array<QLatin1StringView, static_cast<size_t>(Attr::Count)> ATTRIBUTE_NAMES = {
+    QLatin1StringView("name"),
+    QLatin1StringView("x"),
+    QLatin1StringView("y"),
+    QLatin1StringView("width"),
+    QLatin1StringView("height"),
+    QLatin1StringView("pivotX"),
+    QLatin1StringView("pivotY"),
+    QLatin1StringView("originX"),
+    QLatin1StringView("originY"),
+    QLatin1StringView("originWidth"),
+    QLatin1StringView("originHeight"),
+    QLatin1StringView("visible"),
+    QLatin1StringView("font"),
+    QLatin1StringView("size"),
+    QLatin1StringView("bold"),
+    QLatin1StringView("italic"),
+    QLatin1StringView("color"),
+    QLatin1StringView("defaultText")};
+
+// The attributes of one element, each looked at once. Defaults of what is missing
+// or empty: numbers 0, originWidth / originHeight the element's width / height
+// (no scaling), a text field's font "Amble Bold" at 12 pixels in black; flags
+// off, so a part without `visible` is hidden. A number that is not one (or is
+// beyond any picture) spoils the element, which is then left out.
 class Attributes {
   public:
-    Attributes(QXmlStreamAttributes a, float ratio) : a_(std::move(a)), ratio_(ratio) {}
-
-    QString text(QLatin1StringView name, const QString& fallback = {}) const {
-        if (!a_.hasAttribute(name)) return fallback;
-        return a_.value(name).toString();
+    Attributes(QXmlStreamAttributes a, float ratio) : a_(std::move(a)), ratio_(ratio) {
+        for (const QXmlStreamAttribute& attribute : a_) {
+            const QStringView name = attribute.name();
+            for (size_t i = 0; i < ATTRIBUTE_NAMES.size(); ++i)
+                if (name.size() == ATTRIBUTE_NAMES[i].size() && name == ATTRIBUTE_NAMES[i]) {
+                    values_[i] = attribute.value();
+                    break;
+                }
+        }
     }
-    bool flag(QLatin1StringView name) const {
-        return a_.value(name).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+
+    QString text(Attr a, const QString& fallback = {}) const {
+        const auto& v = value(a);
+        return v ? v->toString() : fallback;
+    }
+    bool flag(Attr a) const {
+        return view(a).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }
     // The number in picture pixels, or nothing when missing or empty.
-    std::optional<double> pixels(QLatin1StringView name) {
-        const QStringView v = a_.value(name).trimmed();
+    std::optional<double> pixels(Attr a) {
+        const QStringView v = view(a);
         if (v.isEmpty()) return std::nullopt;
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d) || std::fabs(d) > MAX_PIXELS) {
-            spoil(name, v);
+            spoil(a, v);
             return std::nullopt;
         }
         return d;
     }
     // In logical points.
-    float points(QLatin1StringView name, double fallbackPixels = 0) {
-        return static_cast<float>(pixels(name).value_or(fallbackPixels) / ratio_);
+    float points(Attr a, double fallbackPixels = 0) { return points(pixels(a), fallbackPixels); }
+    float points(std::optional<double> pixels, double fallbackPixels = 0) const {
+        return static_cast<float>(pixels.value_or(fallbackPixels) / ratio_);
     }
     // Decimal, or hexadecimal after "0x"; within 32 bits.
-    std::uint32_t color(QLatin1StringView name) {
-        const QStringView v = a_.value(name).trimmed();
+    std::uint32_t color(Attr a) {
+        const QStringView v = view(a);
         if (v.isEmpty()) return 0;
         bool ok = false;
         double d = 0;
@@ -89,7 +142,7 @@ class Attributes {
         else
             d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d) || d < 0 || d > MAX_COLOR) {
-            spoil(name, v);
+            spoil(a, v);
             return 0;
         }
         return static_cast<std::uint32_t>(d);
@@ -97,13 +150,23 @@ class Attributes {
     const QString& problem() const { return problem_; }
 
   private:
-    void spoil(QLatin1StringView name, QStringView v) {
+    const std::optional<QStringView>& value(Attr a) const {
+        return values_[static_cast<size_t>(a)];
+    }
+    QStringView view(Attr a) const {
+        const auto& v = value(a);
+        return v ? v->trimmed() : QStringView();
+    }
+    void spoil(Attr a, QStringView v) {
         if (problem_.isEmpty())
-            problem_ = QStringLiteral("%1 \"%2\" is not a usable number")
-                           .arg(QString(name), v.left(40).toString());
+            problem_ =
+                QStringLiteral("%1 \"%2\" is not a usable number")
+                    .arg(QString(ATTRIBUTE_NAMES[static_cast<size_t>(a)]), v.left(40).toString());
     }
 
+    // The views point into the attributes kept here.
     const QXmlStreamAttributes a_;
+    std::array<std::optional<QStringView>, static_cast<size_t>(Attr::Count)> values_;
     float ratio_;
     QString problem_;
 };
@@ -154,18 +217,17 @@ class DescriptionReader {
     void readTexture(InstrumentTable& table, const QString& parent) {
         Attributes a(xml_.attributes(), ratio_);
         auto r = std::make_unique<InstrumentTextureInfo>();
-        const QString name = a.text(QLatin1String("name"));
+        const QString name = a.text(Attr::Name);
         const QString path = join(parent, name);
-        r->region = {a.points(QLatin1String("x")), a.points(QLatin1String("y")),
-                     a.points(QLatin1String("width")), a.points(QLatin1String("height"))};
-        r->hasPixels =
-            !(a.pixels(QLatin1String("x")) == -1.0 && a.pixels(QLatin1String("y")) == -1.0);
-        r->pivot = {a.points(QLatin1String("pivotX")), a.points(QLatin1String("pivotY"))};
-        r->origin = {
-            a.points(QLatin1String("originX")), a.points(QLatin1String("originY")),
-            a.points(QLatin1String("originWidth"), a.pixels(QLatin1String("width")).value_or(0)),
-            a.points(QLatin1String("originHeight"), a.pixels(QLatin1String("height")).value_or(0))};
-        r->visible = a.flag(QLatin1String("visible"));
+        const auto x = a.pixels(Attr::X), y = a.pixels(Attr::Y);
+        const auto width = a.pixels(Attr::Width), height = a.pixels(Attr::Height);
+        r->region = {a.points(x), a.points(y), a.points(width), a.points(height)};
+        r->hasPixels = !(x == -1.0 && y == -1.0);
+        r->pivot = {a.points(Attr::PivotX), a.points(Attr::PivotY)};
+        r->origin = {a.points(Attr::OriginX), a.points(Attr::OriginY),
+                     a.points(Attr::OriginWidth, width.value_or(0)),
+                     a.points(Attr::OriginHeight, height.value_or(0))};
+        r->visible = a.flag(Attr::Visible);
         if (!a.problem().isEmpty()) {
             refuse(QStringLiteral("SubTexture"), path, a.problem());
             xml_.skipCurrentElement();
@@ -178,7 +240,7 @@ class DescriptionReader {
     void readAnimation(InstrumentTable& table, const QString& parent) {
         Attributes a(xml_.attributes(), ratio_);
         auto r = std::make_unique<InstrumentAnimationInfo>();
-        const QString name = a.text(QLatin1String("name"));
+        const QString name = a.text(Attr::Name);
         const QString path = join(parent, name);
         r->prefix = name + QLatin1Char('_');
         r->children = readLevel(path);
@@ -200,17 +262,17 @@ class DescriptionReader {
     void readTextField(InstrumentTable& table, const QString& parent) {
         Attributes a(xml_.attributes(), ratio_);
         auto r = std::make_unique<InstrumentTextFieldInfo>();
-        const QString name = a.text(QLatin1String("name"));
-        r->font = a.text(QLatin1String("font"));
+        const QString name = a.text(Attr::Name);
+        r->font = a.text(Attr::Font);
         if (r->font.isEmpty()) r->font = InstrumentTextField::DEFAULT_FACE;
-        r->region = {a.points(QLatin1String("x")), a.points(QLatin1String("y")),
-                     a.points(QLatin1String("width")), a.points(QLatin1String("height"))};
-        r->pivot = {a.points(QLatin1String("pivotX")), a.points(QLatin1String("pivotY"))};
-        r->size = a.points(QLatin1String("size"), DEFAULT_FONT_SIZE);
-        r->bold = a.flag(QLatin1String("bold"));
-        r->italic = a.flag(QLatin1String("italic"));
-        r->color = a.color(QLatin1String("color"));
-        r->defaultText = a.text(QLatin1String("defaultText"));
+        r->region = {a.points(Attr::X), a.points(Attr::Y), a.points(Attr::Width),
+                     a.points(Attr::Height)};
+        r->pivot = {a.points(Attr::PivotX), a.points(Attr::PivotY)};
+        r->size = a.points(Attr::Size, DEFAULT_FONT_SIZE);
+        r->bold = a.flag(Attr::Bold);
+        r->italic = a.flag(Attr::Italic);
+        r->color = a.color(Attr::Color);
+        r->defaultText = a.text(Attr::DefaultText);
         xml_.skipCurrentElement();
         if (!a.problem().isEmpty()) {
             refuse(QStringLiteral("TextField"), join(parent, name), a.problem());

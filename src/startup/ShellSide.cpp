@@ -4,6 +4,7 @@
 #include "base/SystemLogger.h"
 #include "core/Settings.h"
 #include "display/DeviceProfile.h"
+#include "instruments/InstrumentAtlas.h"
 #include "startup/DataSide.h"
 
 namespace ulvar {
@@ -88,7 +89,8 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, std::function<
       startup_(device, properties_, services_),
       frames_(startup_.runtime()),
       fonts_(properties_),
-      assets_(properties_, data.polar(), placeholderInstruments(fonts_)) {
+      assets_(properties_, data.polar(), placeholderInstruments(fonts_),
+              instrumentAtlasReader(properties_, fonts_)) {
     pages_ = std::make_unique<ShellPages>(std::move(dataLine), properties_.getVersionNumber());
     root_ = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
         properties_, assets_, fonts_, textures_, frames_, startup_.runtime().juggler(),

@@ -103,7 +103,8 @@ TEST_F(SplashTest, UiAtlasFirstThenEachStepInAFrameOfItsOwnAndDoneInTheLast) {
     EXPECT_EQ(assets->instrumentTypes().names().size(), 20);
     EXPECT_NE(assets->assets().getTexture("depth"), nullptr);
     EXPECT_EQ(assets->assets().scale(), 3) << "instrument pictures at the screen scale ratio";
-    EXPECT_FALSE(assets->assets().getXml("digital_a").isEmpty());
+    EXPECT_TRUE(assets->assets().getXml("digital_a").isEmpty())
+        << "the instrument step reads each description and drops it";
     // The two folders that are not there are named once and left out.
     EXPECT_EQ(log.filter("asset folder not there").size(), 2);
 }

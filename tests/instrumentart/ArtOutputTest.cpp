@@ -27,10 +27,10 @@ TEST(InstrumentArtOutput, ShipsEveryPictureAndDescription) {
           "polar", "speed_common", "durodovuv", "temperature", "waypoint_common", "wind_common",
           "closeState_lg", "openState_lg"})
         expected << QString::fromLatin1(p) + ".png";
-    for (const char* a : {"compass",     "heading",     "app_wind",  "true_wind", "digital_a",
-                          "digital_b",   "digital_c",   "digital_d", "digital_e", "waypoint_hu",
-                          "speed",       "vmg",         "tacticomp", "durodovuv", "depth",
-                          "temperature", "ground_wind", "perf1",     "perf3",     "polar"})
+    for (const char* a :
+         {"compass", "heading", "app_wind", "true_wind", "digital_a", "digital_b", "digital_c",
+          "digital_d", "digital_e", "waypoint_hu", "speed", "vmg", "tacticomp", "depth",
+          "temperature", "ground_wind", "perf1", "perf3", "polar"})
         expected << QString::fromLatin1(a) + ".xml";
     expected.sort();
     EXPECT_EQ(files(shippedDir()), expected);

@@ -1,12 +1,16 @@
 // Every region the instruments look up, read back from the shipped descriptions
-// and pictures: it exists at its path, is of the kind the instrument builds from
-// it, and lies on the picture the instrument names for it.
+// through the app's own atlas reader (at a scale ratio of 1, so in picture
+// pixels) and the shipped pictures: it exists at its path, is of the kind the
+// instrument builds from it, and lies on the picture the instrument names for it.
 
 #include "ArtFixture.h"
-#include "AtlasReader.h"
+
+#include "instruments/InstrumentAtlas.h"
+#include "ui/Assets.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRectF>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -283,17 +287,25 @@ const QImage& sheet(const QString& name) {
     return it->second;
 }
 
-std::map<QString, AtlasFile>& atlasCache() {
-    static std::map<QString, AtlasFile> m;
-    return m;
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-const AtlasFile& atlas(const QString& name) {
-    auto& m = atlasCache();
+// The atlas of that name as the asset loader builds it: from the description it
+// ships under (the tactical compass has one for both of its names).
+const InstrumentAtlas& atlas(const QString& name) {
+    static std::map<QString, std::unique_ptr<InstrumentAtlas>> m;
     auto it = m.find(name);
-    if (it == m.end())
-        it = m.emplace(name, AtlasFile::read(shippedDir() + '/' + name + ".xml")).first;
-    return it->second;
+    if (it == m.end()) {
+        const QString file = shippedDir() + '/' + Assets::descriptionOf(name) + ".xml";
+        it = m.emplace(name, std::make_unique<InstrumentAtlas>(readFile(file), 1.f)).first;
+    }
+    return *it->second;
+}
+
+QRectF rectOf(const Rect& r) {
+    return QRectF(r.x, r.y, r.width, r.height);
 }
 
 bool hasPixels(const QImage& img, const QRectF& r) {
@@ -305,28 +317,31 @@ bool hasPixels(const QImage& img, const QRectF& r) {
 }
 
 // A failure text for a picture record, empty when it is good.
-std::string checkPicture(const AtlasRecord& r, const QString& sheetName) {
+std::string checkPicture(const InstrumentTextureInfo& r, const QString& sheetName) {
     const QImage& img = sheet(sheetName);
     if (img.isNull()) return "no picture " + sheetName.toStdString();
-    if (r.region.x() < 0 || r.region.y() < 0) return "no pixels of its own";
-    if (!QRectF(img.rect()).contains(r.region)) return "region outside " + sheetName.toStdString();
-    if (!hasPixels(img, r.region)) return "region is blank on " + sheetName.toStdString();
+    if (!r.hasPixels || r.region.x < 0 || r.region.y < 0) return "no pixels of its own";
+    if (!QRectF(img.rect()).contains(rectOf(r.region)))
+        return "region outside " + sheetName.toStdString();
+    if (!hasPixels(img, rectOf(r.region))) return "region is blank on " + sheetName.toStdString();
     return {};
 }
 
-std::string checkDigits(const AtlasRecord& r, const QString& sheetName, bool needB) {
-    if (r.region.x() != -1 || !r.children) return "not a component";
+std::string checkDigits(const InstrumentAtlas& a, const QString& path, const QString& sheetName,
+                        bool needB) {
+    const InstrumentTextureInfo* r = a.getTextureInfo(path);
+    if (!r) return "not a component";
+    if (r->hasPixels || !r->children) return "not a component";
     for (const char* f : needB ? std::vector<const char*>{"digi_a", "digi_b"}
                                : std::vector<const char*>{"digi_a"}) {
-        auto it = r.children->find(f);
-        if (it == r.children->end() || it->second.kind != AtlasRecord::Kind::TextField)
-            return std::string("no text field ") + f;
-        if (it->second.font != "DuvezazARURAvu")
-            return std::string(f) + " not in the read-out face";
+        const InstrumentTextFieldInfo* field = a.getTextFieldInfo(path + '.' + f);
+        if (!field) return std::string("no text field ") + f;
+        if (field->font != "DuvezazARURAvu") return std::string(f) + " not in the read-out face";
     }
-    for (const auto& [name, c] : *r.children)
-        if (c.kind == AtlasRecord::Kind::SubTexture) {
-            const std::string e = checkPicture(c, sheetName);
+    for (const auto& [name, c] : *r->children)
+        if (c->kind == InstrumentRecord::Kind::Texture) {
+            const std::string e =
+                checkPicture(static_cast<const InstrumentTextureInfo&>(*c), sheetName);
             if (!e.empty()) return "backdrop " + name.toStdString() + ": " + e;
         }
     return {};
@@ -334,48 +349,48 @@ std::string checkDigits(const AtlasRecord& r, const QString& sheetName, bool nee
 
 TEST(InstrumentAtlasContract, EveryLookedUpPathResolvesToItsKind) {
     for (const Lookup& l : lookups()) {
-        const AtlasFile& a = atlas(l.atlas);
-        ASSERT_TRUE(a.ok) << l.atlas;
-        const AtlasRecord* r = a.find(l.path);
+        const InstrumentAtlas& a = atlas(l.atlas);
+        ASSERT_TRUE(a.isValid()) << l.atlas;
+        const QString path = QString::fromLatin1(l.path);
+        const InstrumentTextureInfo* texture = a.getTextureInfo(path);
+        const InstrumentTextFieldInfo* field = a.getTextFieldInfo(path);
+        const InstrumentAnimationInfo* animation = a.getAnimationInfo(path);
         const std::string where = std::string(l.atlas) + " " + l.path;
-        ASSERT_NE(r, nullptr) << where;
+        ASSERT_TRUE(texture || field || animation) << where;
         std::string error;
         switch (l.kind) {
             case 'P':
-                if (r->kind != AtlasRecord::Kind::SubTexture)
+                if (!texture)
                     error = "not a picture";
                 else
-                    error = checkPicture(*r, l.sheet);
+                    error = checkPicture(*texture, l.sheet);
                 break;
             case 'C':
-                if (r->kind != AtlasRecord::Kind::SubTexture || r->region.x() != -1)
-                    error = "not a container";
+                if (!texture || texture->hasPixels) error = "not a container";
                 break;
             case 'D':
             case 'A':
-                if (r->kind != AtlasRecord::Kind::SubTexture)
-                    error = "not a component";
-                else
-                    error = checkDigits(*r, l.sheet, l.kind == 'D');
+                error = checkDigits(a, path, l.sheet, l.kind == 'D');
                 break;
             case 'T':
-                if (r->kind != AtlasRecord::Kind::TextField)
+                if (!field)
                     error = "not a text field";
-                else if (r->region.width() < 1 || r->region.height() < 1 || r->size <= 0)
+                else if (field->region.width < 1 || field->region.height < 1 || field->size <= 0)
                     error = "empty text box";
                 break;
             case 'N':
-                if (r->kind != AtlasRecord::Kind::Animation || !r->children)
+                if (!animation || !animation->children)
                     error = "not an animation";
-                else if (r->children->size() != 15)
+                else if (animation->frameCount() != 15)
                     error = "not 15 frames";
                 else
                     for (int i = 0; i < 15 && error.empty(); ++i) {
-                        auto it = r->children->find(QStringLiteral("anim_%1").arg(i));
-                        if (it == r->children->end())
+                        const InstrumentTextureInfo* frame =
+                            a.getTextureInfo(path + QStringLiteral(".anim_%1").arg(i));
+                        if (!frame)
                             error = "frame " + std::to_string(i) + " missing";
                         else
-                            error = checkPicture(it->second, l.sheet);
+                            error = checkPicture(*frame, l.sheet);
                     }
                 break;
         }
@@ -384,22 +399,23 @@ TEST(InstrumentAtlasContract, EveryLookedUpPathResolvesToItsKind) {
 }
 
 TEST(InstrumentAtlasContract, MissingOrMistypedPathsResolveToNothingOfTheirKind) {
-    const AtlasFile& a = atlas("app_wind");
-    ASSERT_TRUE(a.ok);
-    EXPECT_EQ(a.find("analog.nothing"), nullptr);
-    EXPECT_EQ(a.find("analog.ulabel.digi_a"), nullptr);  // a text field has no children
-    EXPECT_EQ(a.find("digital.digi1.digi_c"), nullptr);
-    ASSERT_NE(a.find("analog.ulabel"), nullptr);
-    EXPECT_EQ(a.find("analog.ulabel")->kind, AtlasRecord::Kind::TextField);
+    const InstrumentAtlas& a = atlas("app_wind");
+    ASSERT_TRUE(a.isValid());
+    EXPECT_EQ(a.getTextureInfo("analog.nothing"), nullptr);
+    EXPECT_EQ(a.getTextFieldInfo("analog.ulabel.digi_a"), nullptr);  // a text field has no children
+    EXPECT_EQ(a.getTextFieldInfo("digital.digi1.digi_c"), nullptr);
+    EXPECT_NE(a.getTextFieldInfo("analog.ulabel"), nullptr);
+    EXPECT_EQ(a.getTextureInfo("analog.ulabel"), nullptr);
+    EXPECT_EQ(a.getAnimationInfo("analog.ulabel"), nullptr);
 }
 
-// Both names of the tactical compass carry the same description.
-TEST(InstrumentAtlasContract, TacticalCompassShipsUnderBothNames) {
-    QFile a(shippedDir() + "/tacticomp.xml"), b(shippedDir() + "/durodovuv.xml");
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    QByteArray x = a.readAll(), y = b.readAll();
-    x.replace("\"tacticomp\"", "\"durodovuv\"");
-    EXPECT_EQ(x, y);
+// The tactical compass ships one description, which the asset loader builds
+// under both of its names.
+TEST(InstrumentAtlasContract, TacticalCompassShipsOneDescriptionForBothNames) {
+    EXPECT_TRUE(QFile::exists(shippedDir() + "/tacticomp.xml"));
+    EXPECT_FALSE(QFile::exists(shippedDir() + "/durodovuv.xml"));
+    EXPECT_EQ(Assets::descriptionOf("tacticomp"), "tacticomp");
+    EXPECT_EQ(Assets::descriptionOf("durodovuv"), "tacticomp");
 }
 
 struct Rest {
@@ -441,13 +457,13 @@ TEST(InstrumentAtlasContract, TurningPartsRestWhereTheirFormulasStart) {
             parts.push_back({g, n, 256, 256, 'd'});
     }
     for (const Rest& p : parts) {
-        const AtlasRecord* r = atlas(p.atlas).find(p.path);
+        const InstrumentTextureInfo* r = atlas(p.atlas).getTextureInfo(p.path);
         ASSERT_NE(r, nullptr) << p.atlas << " " << p.path;
         const std::string where = std::string(p.atlas) + " " + p.path;
-        EXPECT_DOUBLE_EQ(r->originX, p.cx) << where;
-        EXPECT_DOUBLE_EQ(r->originY, p.cy) << where;
+        EXPECT_DOUBLE_EQ(r->origin.x, p.cx) << where;
+        EXPECT_DOUBLE_EQ(r->origin.y, p.cy) << where;
         // Where the picture lies from the pivot, in the picture's own pixels.
-        const double top = -r->pivotY, bottom = r->region.height() - r->pivotY;
+        const double top = -r->pivot.y, bottom = r->region.height - r->pivot.y;
         switch (p.at) {
             case 'U':
                 EXPECT_GT(-top, 2 * bottom) << where;
@@ -467,64 +483,69 @@ TEST(InstrumentAtlasContract, TurningPartsRestWhereTheirFormulasStart) {
 
 TEST(InstrumentAtlasContract, DesignSizesTheInstrumentsCountOn) {
     // The waypoint instrument's cross-track picture is measured in a 400-unit design.
-    const AtlasFile& wp = atlas("waypoint_hu");
-    ASSERT_NE(wp.find("analog"), nullptr);
-    EXPECT_DOUBLE_EQ(wp.find("analog")->region.width(), 400);
-    EXPECT_DOUBLE_EQ(wp.find("analog.boat")->originX, 199);
-    EXPECT_DOUBLE_EQ(wp.find("analog.boat")->originY, 263);
+    const InstrumentAtlas& wp = atlas("waypoint_hu");
+    ASSERT_NE(wp.getTextureInfo("analog"), nullptr);
+    EXPECT_DOUBLE_EQ(wp.getTextureInfo("analog")->region.width, 400);
+    EXPECT_DOUBLE_EQ(wp.getTextureInfo("analog.boat")->origin.x, 199);
+    EXPECT_DOUBLE_EQ(wp.getTextureInfo("analog.boat")->origin.y, 263);
     // The polar plot: 400 x 350 around the 328 x 328 plot at (36, 10).
-    const AtlasFile& polar = atlas("polar");
-    EXPECT_DOUBLE_EQ(polar.find("analog")->region.width(), 400);
-    EXPECT_DOUBLE_EQ(polar.find("analog")->region.height(), 350);
-    EXPECT_EQ(polar.find("analog.instance2")->region.size(), QSizeF(400, 350));
-    const AtlasRecord* rim = polar.find("analog.instance4");
-    EXPECT_DOUBLE_EQ(rim->originX, 200);
-    EXPECT_DOUBLE_EQ(rim->originY, 174);
+    const InstrumentAtlas& polar = atlas("polar");
+    EXPECT_DOUBLE_EQ(polar.getTextureInfo("analog")->region.width, 400);
+    EXPECT_DOUBLE_EQ(polar.getTextureInfo("analog")->region.height, 350);
+    EXPECT_EQ(rectOf(polar.getTextureInfo("analog.instance2")->region).size(), QSizeF(400, 350));
+    const InstrumentTextureInfo* rim = polar.getTextureInfo("analog.instance4");
+    EXPECT_DOUBLE_EQ(rim->origin.x, 200);
+    EXPECT_DOUBLE_EQ(rim->origin.y, 174);
     // The chooser strip is the top quarter of digital_a's face: the face is two to
     // one and the selector and its label lie in that quarter.
-    const AtlasFile& d = atlas("digital_a");
-    const AtlasRecord* face = d.find("digital.instance2");
+    const InstrumentAtlas& d = atlas("digital_a");
+    const InstrumentTextureInfo* face = d.getTextureInfo("digital.instance2");
     ASSERT_NE(face, nullptr);
-    EXPECT_DOUBLE_EQ(face->region.width(), 2 * face->region.height());
-    const double strip = face->region.height() / 4;
-    const AtlasRecord* sel = d.find("digital.selector");
-    EXPECT_LE(sel->originY - sel->pivotY + sel->region.height(), strip);
-    const AtlasRecord* label = d.find("digital.label1");
-    EXPECT_LE(label->region.y() + label->region.height(), strip);
+    EXPECT_DOUBLE_EQ(face->region.width, 2 * face->region.height);
+    const double strip = face->region.height / 4;
+    const InstrumentTextureInfo* sel = d.getTextureInfo("digital.selector");
+    EXPECT_LE(sel->origin.y - sel->pivot.y + sel->region.height, strip);
+    const InstrumentTextFieldInfo* label = d.getTextFieldInfo("digital.label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->region.y + label->region.height, strip);
     // The heading dial sets its hub's pivot to 76 units: the hub is drawn for it.
     for (const char* a : {"compass", "heading"})
-        EXPECT_DOUBLE_EQ(atlas(a).find("analog.instance5")->pivotY, 76);
+        EXPECT_DOUBLE_EQ(atlas(a).getTextureInfo("analog.instance5")->pivot.y, 76);
     // The two half-disc sectors turn about the dial centre with pivot x = pivot y on the red one.
-    const AtlasFile& t = atlas("tacticomp");
-    const AtlasRecord* red = t.find("piros");
-    const AtlasRecord* green = t.find("zold");
-    EXPECT_DOUBLE_EQ(red->pivotX, red->pivotY);
-    EXPECT_DOUBLE_EQ(green->pivotX, 0);
-    EXPECT_EQ(QPointF(red->originX, red->originY), QPointF(green->originX, green->originY));
-    EXPECT_DOUBLE_EQ(green->originX, 512);
+    const InstrumentAtlas& t = atlas("tacticomp");
+    const InstrumentTextureInfo* red = t.getTextureInfo("piros");
+    const InstrumentTextureInfo* green = t.getTextureInfo("zold");
+    EXPECT_DOUBLE_EQ(red->pivot.x, red->pivot.y);
+    EXPECT_DOUBLE_EQ(green->pivot.x, 0);
+    EXPECT_EQ(QPointF(red->origin.x, red->origin.y), QPointF(green->origin.x, green->origin.y));
+    EXPECT_DOUBLE_EQ(green->origin.x, 512);
 }
 
-QImage crop(const AtlasRecord& r, const QString& sheetName) {
-    return sheet(sheetName).copy(r.region.toAlignedRect());
+QImage crop(const InstrumentTextureInfo& r, const QString& sheetName) {
+    return sheet(sheetName).copy(rectOf(r.region).toAlignedRect());
 }
 
 // Dials that draw their centre (or background) into one shared texture carry the
 // same picture at the same size and place.
 TEST(InstrumentAtlasContract, SharedBatchesShowTheSamePicture) {
-    const AtlasRecord* app = atlas("app_wind").find("analog.instance7");
-    const AtlasRecord* tru = atlas("true_wind").find("analog.instance7");
-    const AtlasRecord* ground = atlas("ground_wind").find("analog.instance6");
+    const InstrumentTextureInfo* app = atlas("app_wind").getTextureInfo("analog.instance7");
+    const InstrumentTextureInfo* tru = atlas("true_wind").getTextureInfo("analog.instance7");
+    const InstrumentTextureInfo* ground = atlas("ground_wind").getTextureInfo("analog.instance6");
     ASSERT_TRUE(app && tru && ground);
-    for (const AtlasRecord* r : {tru, ground}) {
-        EXPECT_EQ(r->region.size(), app->region.size());
-        EXPECT_EQ(QPointF(r->pivotX, r->pivotY), QPointF(app->pivotX, app->pivotY));
-        EXPECT_EQ(QPointF(r->originX, r->originY), QPointF(app->originX, app->originY));
+    for (const InstrumentTextureInfo* r : {tru, ground}) {
+        EXPECT_EQ(rectOf(r->region).size(), rectOf(app->region).size());
+        EXPECT_EQ(r->pivot, app->pivot);
+        EXPECT_EQ(QPointF(r->origin.x, r->origin.y), QPointF(app->origin.x, app->origin.y));
     }
     EXPECT_EQ(crop(*app, W), crop(*ground, B));
     for (const char* p : {"analog.instance5", "digital.instance8"})
-        EXPECT_EQ(atlas("compass").find(p)->region, atlas("heading").find(p)->region) << p;
-    for (const char* p : {"analog.digi.well", "analog.digi.digi_a"})
-        EXPECT_EQ(atlas("compass").find(p)->region, atlas("heading").find(p)->region) << p;
+        EXPECT_EQ(atlas("compass").getTextureInfo(p)->region,
+                  atlas("heading").getTextureInfo(p)->region)
+            << p;
+    EXPECT_EQ(atlas("compass").getTextureInfo("analog.digi.well")->region,
+              atlas("heading").getTextureInfo("analog.digi.well")->region);
+    EXPECT_EQ(atlas("compass").getTextFieldInfo("analog.digi.digi_a")->region,
+              atlas("heading").getTextFieldInfo("analog.digi.digi_a")->region);
 }
 
 // The daylight read-outs tint their digits and backdrops black: the field behind
@@ -532,14 +553,16 @@ TEST(InstrumentAtlasContract, SharedBatchesShowTheSamePicture) {
 TEST(InstrumentAtlasContract, DigitBackdropsStayFaintWhenTintedBlack) {
     for (const char* a : {"digital_a", "digital_c"})
         for (const char* c : {"digital.digi1", "digital.digimin1", "digital.digimax1"}) {
-            const AtlasRecord* comp = atlas(a).find(c);
+            const InstrumentTextureInfo* comp = atlas(a).getTextureInfo(c);
             ASSERT_TRUE(comp && comp->children) << a << " " << c;
-            const AtlasRecord* largest = nullptr;
-            for (const auto& [n, r] : *comp->children)
-                if (r.kind == AtlasRecord::Kind::SubTexture &&
-                    (!largest || r.region.width() * r.region.height() >
-                                     largest->region.width() * largest->region.height()))
-                    largest = &r;
+            const InstrumentTextureInfo* largest = nullptr;
+            for (const auto& [n, r] : *comp->children) {
+                if (r->kind != InstrumentRecord::Kind::Texture) continue;
+                const auto* t = static_cast<const InstrumentTextureInfo*>(r.get());
+                if (!largest || t->region.width * t->region.height >
+                                    largest->region.width * largest->region.height)
+                    largest = t;
+            }
             ASSERT_NE(largest, nullptr);
             const QImage img = crop(*largest, "basic_common");
             int most = 0;
@@ -552,11 +575,11 @@ TEST(InstrumentAtlasContract, DigitBackdropsStayFaintWhenTintedBlack) {
 
 // The target arc is square, centred on the dial and empty outside its scale.
 TEST(InstrumentAtlasContract, TargetArcIsSquareCentredAndEmptyOutsideItsScale) {
-    const AtlasRecord* arc = atlas("perf1").find("analog.masked_mc");
+    const InstrumentTextureInfo* arc = atlas("perf1").getTextureInfo("analog.masked_mc");
     ASSERT_NE(arc, nullptr);
-    EXPECT_DOUBLE_EQ(arc->region.width(), arc->region.height());
-    EXPECT_DOUBLE_EQ(arc->originX - arc->pivotX + arc->region.width() / 2, 256);
-    EXPECT_DOUBLE_EQ(arc->originY - arc->pivotY + arc->region.height() / 2, 256);
+    EXPECT_DOUBLE_EQ(arc->region.width, arc->region.height);
+    EXPECT_DOUBLE_EQ(arc->origin.x - arc->pivot.x + arc->region.width / 2, 256);
+    EXPECT_DOUBLE_EQ(arc->origin.y - arc->pivot.y + arc->region.height / 2, 256);
     const QImage img = crop(*arc, "perf_common");
     const double c = img.width() / 2.0;
     const auto alphaAt = [&](double deg) {

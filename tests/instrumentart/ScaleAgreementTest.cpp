@@ -3,8 +3,10 @@
 // and on the drawn picture.
 
 #include "ArtFixture.h"
-#include "AtlasReader.h"
 
+#include "instruments/InstrumentAtlas.h"
+
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -174,8 +176,10 @@ TEST(InstrumentScales, DialFacesInTheDescriptionsAreThePrintedScales) {
                           Face{"depth", "analog.szlap_fathom", "depth.fathom"},
                           Face{"app_wind", "analog.anim.anim_14", "wind.frame14"},
                           Face{"true_wind", "analog.anim.anim_0", "wind.frame0"}}) {
-        const AtlasFile a = AtlasFile::read(shippedDir() + '/' + f.atlas + ".xml");
-        const AtlasRecord* r = a.find(f.path);
+        QFile file(shippedDir() + '/' + f.atlas + ".xml");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.atlas;
+        const InstrumentAtlas a(QString::fromUtf8(file.readAll()), 1);
+        const InstrumentTextureInfo* r = a.getTextureInfo(f.path);
         ASSERT_NE(r, nullptr) << f.path;
         const art::ScaleFace* s = nullptr;
         for (const art::ScaleFace& sf : art.set.scales)
@@ -184,12 +188,13 @@ TEST(InstrumentScales, DialFacesInTheDescriptionsAreThePrintedScales) {
         QRect at;
         for (const auto& p : art.set.sheets.at(s->sheet))
             if (p->key == s->key) at = p->at;
-        EXPECT_EQ(r->region.toRect(), at) << f.path;
+        EXPECT_EQ(QRectF(r->region.x, r->region.y, r->region.width, r->region.height).toRect(), at)
+            << f.path;
         // Turned about the dial centre, which is where the needles turn.
-        EXPECT_DOUBLE_EQ(r->pivotX, s->centreX) << f.path;
-        EXPECT_DOUBLE_EQ(r->pivotY, s->centreY) << f.path;
-        EXPECT_DOUBLE_EQ(r->originX, 256) << f.path;
-        EXPECT_DOUBLE_EQ(r->originY, 256) << f.path;
+        EXPECT_DOUBLE_EQ(r->pivot.x, s->centreX) << f.path;
+        EXPECT_DOUBLE_EQ(r->pivot.y, s->centreY) << f.path;
+        EXPECT_DOUBLE_EQ(r->origin.x, 256) << f.path;
+        EXPECT_DOUBLE_EQ(r->origin.y, 256) << f.path;
     }
 }
 

@@ -423,7 +423,6 @@ bool writeContactSheet(const ArtSet& set, const std::map<QString, QImage>& sheet
     };
     std::vector<Row> rows;
     for (const Atlas& a : set.atlases) {
-        if (a.name == "durodovuv") continue;  // the same description as "tacticomp"
         if (!only.isEmpty() && a.name != only) continue;
         Row row;
         row.title = a.name;

@@ -288,13 +288,11 @@ void buildTactical(Kit& k) {
               }),
         0, 0, false));
 
+    // One description: the asset loader builds it as "tacticomp" and also knows
+    // it as "durodovuv", the name the instrument asks for.
     Atlas tactical;
     tactical.name = "tacticomp";
-    tactical.root = root;
-    k.set().atlases.push_back(tactical);
-    // The asset loader builds this atlas as "tacticomp" while the instrument asks
-    // for "durodovuv": the same description ships under both names.
-    tactical.name = "durodovuv";
+    tactical.root = std::move(root);
     k.set().atlases.push_back(std::move(tactical));
 }
 

@@ -6,6 +6,8 @@
 #include "display/DisplayTestUtil.h"
 #include "instruments/InstrumentAtlas.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace ulvar;

@@ -14,13 +14,16 @@ namespace ulvar {
 // built, to a stand-in that does nothing (the root names those at start-up).
 
 // The settings the data side keeps in the local store: connection, units and
-// the true wind correction.
+// the true wind correction. The side menu stores the connection settings and
+// the units each time it closes.
 class IStoredSettings {
   public:
     virtual ~IStoredSettings() = default;
     virtual void loadConnectionSettings() = 0;
     virtual void loadUnits() = 0;
     virtual void loadWindCorrection() = 0;
+    virtual void saveConnectionSettings() = 0;
+    virtual void saveUnits() = 0;
 };
 
 // The cloud account: the stored sign-in and the polar list it owns.

@@ -3,6 +3,7 @@
 #include "base/AppPaths.h"
 #include "base/SystemLogger.h"
 #include "core/Settings.h"
+#include "core/UnitHandler.h"
 #include "display/DeviceProfile.h"
 #include "instruments/InstrumentAtlas.h"
 #include "startup/DataSide.h"
@@ -72,6 +73,8 @@ struct ShellSide::StoredSettings final : IStoredSettings {
     void loadConnectionSettings() override {}
     void loadUnits() override {}
     void loadWindCorrection() override {}
+    void saveConnectionSettings() override { SettingsConfigs::saveInstance(); }
+    void saveUnits() override { UnitHandler::instance().saveUnits(); }
 };
 
 ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, std::function<QString()> dataLine)

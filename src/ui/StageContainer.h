@@ -67,13 +67,15 @@ class StageContainer : public Sprite {
     // The active page keeps the bars shown: the messages and alarms pages.
     bool activePageKeepsBars() const;
 
+    // Brings a running settle or push-back to its end at once (the side menu
+    // does before it moves the strip).
+    void finishSettle();
+
   private:
     // Adds a page at the strip's end; a second page of one id is a programming error.
     void addStage(const UlvarStagePtr& page);
     void onMove(double distance);
     void onEnd();
-    // Brings a running settle or push-back to its end at once.
-    void finishSettle();
     float restX(const UlvarStage& page) const;
     int indexOf(const UlvarStage* page) const;
 

@@ -75,6 +75,13 @@ class UlvarDizeve : public Sprite {
     // What the pages are made with; the bars must be there (they are once the
     // root asks for the pages).
     UlvarStage::Context stageContext() const;
+    // What the side menu is made with, before the bars and the strip exist:
+    // the screen model, the text presets, the tweens' clock and the services
+    // the shell calls (it stores its settings through them).
+    const AppProperties& properties() const { return deps_.properties; }
+    const FontFactory& fonts() const { return deps_.fonts; }
+    Juggler& juggler() const { return deps_.juggler; }
+    const ShellServices& services() const { return deps_.services; }
 
     // A one-finger drag is under way: taps are not taken meanwhile.
     bool onMove() const;

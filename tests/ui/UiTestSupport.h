@@ -117,6 +117,8 @@ struct FakeShellServices {
         void loadConnectionSettings() override { j << "settings.connection"; }
         void loadUnits() override { j << "settings.units"; }
         void loadWindCorrection() override { j << "settings.windCorrection"; }
+        void saveConnectionSettings() override { j << "settings.saveConnection"; }
+        void saveUnits() override { j << "settings.saveUnits"; }
     };
     struct Cloud final : ICloudSession {
         QStringList& j;
@@ -267,8 +269,9 @@ class LayoutPage final : public UlvarStage {
 class FakeShellParts final : public ShellParts, public PopupLists {
   public:
     explicit FakeShellParts(QStringList& journal) : journal_(journal) {}
-    std::shared_ptr<ShellMenu> makeMenu(UlvarDizeve&) override {
+    std::shared_ptr<ShellMenu> makeMenu(UlvarDizeve& root) override {
         journal_ << "menu";
+        if (menuFactory) return menuFactory(root);
         return menu = std::make_shared<FakeMenu>();
     }
     std::shared_ptr<UlvarStage> makeMessagesStage(UlvarDizeve& root) override {
@@ -290,6 +293,8 @@ class FakeShellParts final : public ShellParts, public PopupLists {
     }
     void close() override { ++popupCloses; }
 
+    // Makes the menu instead of the fake one when set.
+    std::function<std::shared_ptr<ShellMenu>(UlvarDizeve&)> menuFactory;
     std::shared_ptr<FakeMenu> menu;
     std::vector<std::shared_ptr<UlvarStage>> pages;
     int popupCloses = 0;

@@ -5,7 +5,9 @@
 #include "display/TextField.h"
 #include "hub/ParserNotifier.h"
 #include "shell/AppProperties.h"
+#include "shell/ShellServices.h"
 #include "ui/FontFactory.h"
+#include "ui/Menu.h"
 #include "ui/UlvarDizeve.h"
 
 #include <algorithm>
@@ -67,10 +69,26 @@ class PlaceholderInstrument final : public Sprite, public PageInstrument {
     float w_ = 0, h_ = 0;
 };
 
-class NoMenu final : public ShellMenu {
+// A framed box with the section's name, as tall as the section will be.
+class PlaceholderSection final : public Sprite {
   public:
-    bool open() const override { return false; }
-    void openClose() override {}
+    PlaceholderSection(const FontFactory& fonts, float width, float height, const QString& name) {
+        const float w = std::max(0.f, width - 2 * SECTION_INSET);
+        auto frame = std::make_shared<Quad>(w, height, FRAME);
+        frame->setX(SECTION_INSET);
+        addChild(frame);
+        auto fill = std::make_shared<Quad>(std::max(0.f, w - 2 * BORDER),
+                                           std::max(0.f, height - 2 * BORDER), FILL);
+        fill->setPosition(SECTION_INSET + BORDER, BORDER);
+        addChild(fill);
+        auto label = fonts.getWhiteCenterFont(w, std::min(height, 40.f), 14);
+        label->setText(name);
+        label->setPosition(SECTION_INSET, std::max(0.f, height / 2 - 20));
+        addChild(label);
+    }
+
+  private:
+    static constexpr float SECTION_INSET = 8;
 };
 
 // A page with two centred lines where its list will be; `line`, when given,
@@ -141,8 +159,32 @@ void InstrumentFeedStandIn::replayHub() {
     hub_.activate();
 }
 
-std::shared_ptr<ShellMenu> ShellPages::makeMenu(UlvarDizeve&) {
-    return std::make_shared<NoMenu>();
+std::shared_ptr<ShellMenu> ShellPages::makeMenu(UlvarDizeve& root) {
+    return std::make_shared<Menu>(
+        Menu::Deps{root, root.properties(), root.juggler(), *root.services().settings},
+        [this, &root](Menu& menu) { return makeMenuSections(root, menu); });
+}
+
+MenuSections ShellPages::makeMenuSections(UlvarDizeve& root, Menu&) {
+    const FontFactory& fonts = root.fonts();
+    const float width = Menu::widthFor(root.properties());
+    // The heights are those the sections will have: where their lowest
+    // controls stand plus the shipped artwork's sizes.
+    auto placeholder = [&](const char* name, float height) {
+        return std::make_shared<PlaceholderSection>(fonts, width, height,
+                                                    QString::fromLatin1(name));
+    };
+    MenuSections s;
+    s.connection = placeholder("Connection", 165);
+    s.signIn = placeholder("Sign in", 184);
+    s.sound = placeholder("Data sound", Menu::CHECK_ROW);
+    s.screen = placeholder("Keep screen on", Menu::CHECK_ROW);
+    s.log = placeholder("NMEA log", 57);
+    s.speed = placeholder("Speed source", 95);
+    s.wind = placeholder("Wind correction", 88);
+    s.units = placeholder("Units", 433);
+    s.about = placeholder("About", 190);
+    return s;
 }
 
 std::shared_ptr<UlvarStage> ShellPages::makeMessagesStage(UlvarDizeve& root) {

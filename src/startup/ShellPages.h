@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Assets.h"
+#include "ui/Menu.h"
 #include "ui/ShellParts.h"
 #include "ui/UlvarStage.h"
 
@@ -36,9 +37,9 @@ class InstrumentFeedStandIn final : public InstrumentFeed {
     std::vector<PageInstrument*> registered_;
 };
 
-// The side menu and the pages as far as they are built: no menu yet (it never
-// opens), stand-ins of the messages and alarms pages, and the instrument pages
-// built from their layout files. The messages stand-in shows the version and,
+// The side menu and the pages as far as they are built: the side menu with
+// placeholder sections, stand-ins of the messages and alarms pages, and the
+// instrument pages built from their layout files. The messages stand-in shows the version and,
 // once a second, the line on the data arriving.
 class ShellPages final : public ShellParts, public PopupLists {
   public:
@@ -52,6 +53,12 @@ class ShellPages final : public ShellParts, public PopupLists {
     void close() override {}
 
   private:
+    // The side menu's nine sections, one line each. A section not built yet
+    // is a framed box with its name, as tall as the section will be, so the
+    // menu stacks and scrolls as it will then. `menu` is the menu being made:
+    // a section may keep it to restack or scroll it.
+    MenuSections makeMenuSections(UlvarDizeve& root, Menu& menu);
+
     std::function<QString()> dataLine_;
     QString version_;
 };

@@ -33,9 +33,10 @@ struct DeviceProfile;
 // account, push channel, polar list, data sound, screen setting, alarm files,
 // the instrument feed) have stand-ins that do nothing until the install
 // functions put the real ones in; checkServices() names each stand-in still in
-// place. The parts not built yet are stand-ins too: no side menu, the messages
-// page shows the version and a line on the data, the alarms page a line, and
-// the instrument pages placeholders where their instruments go.
+// place. The parts not built yet are stand-ins too: the side menu's sections
+// are boxes of their heights, the messages page shows the version and a line
+// on the data, the alarms page a line, and the instrument pages placeholders
+// where their instruments go.
 class ShellSide {
   public:
     // `dataLine`: the line on the data arriving, shown until the messages page comes.

@@ -171,6 +171,34 @@ TEST_F(ShellSideTest, SwipesGoThroughThePagesOfTheShippedLayoutsAndTheDotsFollow
     EXPECT_EQ(shell.instrumentFeed().registered().size(), 4u);
 }
 
+// The menu button opens the side menu over its sections; only closing it
+// stores the connection settings.
+TEST_F(ShellSideTest, TheMenuButtonOpensTheMenuAndClosingItStoresTheConnectionSettings) {
+    ShellSide& shell = start("iphone4");
+    ASSERT_TRUE(runToShell());
+    DisplayRuntime& rt = shell.runtime();
+    // The button moves with the top bar.
+    auto tapMenuButton = [&] {
+        const float x = shell.root().topBar()->x() + 20;
+        rt.processTouches({{1, TouchPhase::Began, x, 15}});
+        rt.processTouches({{1, TouchPhase::Ended, x, 15}});
+        for (int i = 0; i < 20; ++i) rt.step(clock, 16);
+    };
+    const ShellMenu& menu = *shell.root().menu();
+    tapMenuButton();
+    ASSERT_TRUE(menu.open());
+    EXPECT_EQ(shell.root().topBar()->x(), 224) << "0.7 of the 320-point screen";
+    SettingsConfigs::instance().setHost("10.1.2.3");
+    EXPECT_FALSE(UlvarLocalStore::getItem(SettingsConfigs::STORE_KEY)) << "opening stores nothing";
+    tapMenuButton();
+    EXPECT_FALSE(menu.open());
+    EXPECT_EQ(shell.root().topBar()->x(), 0);
+    SettingsConfigs::instance().setHost(SettingsConfigs::DEFAULT_HOST);
+    SettingsConfigs::loadBackInstance();
+    EXPECT_EQ(SettingsConfigs::instance().host(), "10.1.2.3");
+    SettingsConfigs::instance().setHost(SettingsConfigs::DEFAULT_HOST);
+}
+
 TEST_F(ShellSideTest, OnTheTabletFlaggedJunkThePolarPageIsPage4AndTheLast) {
     ShellSide& shell = start("ipad2,5");
     ASSERT_TRUE(runToShell());

@@ -114,6 +114,11 @@ SliderRuler::SliderRuler(const SliderScale& scale, const FontFactory& fonts) {
     for (int x : scale.minorPositions()) tick(x);
 }
 
+SliderTrack::SliderTrack(TexturePtr texture, int scaleWidth) : Image(std::move(texture)) {
+    setWidth(static_cast<float>(scaleWidth) + 2 * OVERHANG);
+    setPosition(-OVERHANG, (BAND_HEIGHT - height()) / 2);
+}
+
 SliderKnob::SliderKnob(TexturePtr texture) : Image(std::move(texture)) {
     setPivotX(localBounds().width / 2);
 }
@@ -122,9 +127,7 @@ SliderKnob::SliderKnob(TexturePtr texture) : Image(std::move(texture)) {
 
 Slider::Slider(const UiKit& kit, double minimum, double maximum, double stepInterval, double width)
     : scale_(minimum, maximum, stepInterval, width), value_(minimum) {
-    track_ = std::make_shared<Image>(kit.texture(QStringLiteral("slider_bg")));
-    track_->setWidth(static_cast<float>(scale_.width) + 2 * TRACK_OVERHANG);
-    track_->setPosition(-TRACK_OVERHANG, (BAND_HEIGHT - track_->height()) / 2);
+    track_ = std::make_shared<SliderTrack>(kit.texture(QStringLiteral("slider_bg")), scale_.width);
     addChild(track_);
 
     ruler_ = std::make_shared<SliderRuler>(scale_, kit.fonts());

@@ -71,6 +71,16 @@ class SliderRuler : public Sprite {
     SliderRuler(const SliderScale& scale, const FontFactory& fonts);
 };
 
+// A bar along a scale of `scaleWidth` points: the picture stretched to reach
+// 10 points beyond either end, centred in the 18-point band of the knob.
+class SliderTrack : public Image {
+  public:
+    static constexpr float BAND_HEIGHT = 18;
+    static constexpr float OVERHANG = 10;
+
+    SliderTrack(TexturePtr texture, int scaleWidth);
+};
+
 // The slider's draggable knob ("slider_knob", placed by its horizontal centre).
 // The gesture router leaves touches on it alone.
 class SliderKnob : public Image, public GestureExempt {
@@ -90,9 +100,7 @@ class Slider : public Sprite {
     static inline const QString ACTUAL_VALUE_CHANGED = QStringLiteral("actualValueChanged");
     static inline const QString DRAG_STOP = QStringLiteral("sliderDragStop");
     // The band the track and the knob lie in; the ruler starts below it.
-    static constexpr float BAND_HEIGHT = 18;
-    // The track reaches this far beyond either end of the scale.
-    static constexpr float TRACK_OVERHANG = 10;
+    static constexpr float BAND_HEIGHT = SliderTrack::BAND_HEIGHT;
     static constexpr float BADGE_GAP = 5;
 
     Slider(const UiKit& kit, double minimum, double maximum, double stepInterval, double width);
@@ -117,7 +125,7 @@ class Slider : public Sprite {
     SliderScale scale_;
     double value_ = 0;
     bool dragging_ = false;
-    std::shared_ptr<Image> track_;
+    std::shared_ptr<SliderTrack> track_;
     std::shared_ptr<SliderRuler> ruler_;
     std::shared_ptr<SliderKnob> knob_;
     std::shared_ptr<Badge> badge_;

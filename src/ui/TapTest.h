@@ -13,11 +13,11 @@ class TouchEvent;
 // How far a touch may end from where it began and still be a tap, and what
 // else spoils one. The kit's rules side by side:
 //
-//   control                          tolerance in x and y   > 1 touch    swipe under way
-//   list row, StageBtn               less than 44           never a tap  not tested
-//   RadioButtonBar                   less than 44           not tested   not tested
-//   expandable row's state icon      at most half its height not tested  not tested
-//   menu drop-down                   at most 22             not tested   never a tap
+//   control                       tolerance in x and y     > 1 touch    drag under way
+//   list row, StageBtn            less than 44             never a tap  not tested
+//   RadioButtonBar                less than 44             not tested   not tested
+//   expandable row's state icon   at most half its height  not tested   not tested
+//   menu drop-down                at most 22               not tested   never a tap
 struct TapRule {
     float tolerance;
     // The tolerance itself still counts.

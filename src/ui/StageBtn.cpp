@@ -2,8 +2,6 @@
 
 #include "display/Touch.h"
 
-#include <cmath>
-
 namespace ulvar {
 
 namespace {
@@ -32,18 +30,7 @@ void StageBtn::setSelected(bool selected) {
 }
 
 const Touch* StageBtn::touchIsEnd(const TouchEvent& event) {
-    if (event.touches().size() > 1) return nullptr;
-    if (const Touch* began = event.getTouch(this, TouchPhase::Began)) {
-        begin_ = Point{began->globalX, began->globalY};
-        return nullptr;
-    }
-    const Touch* ended = event.getTouch(this, TouchPhase::Ended);
-    if (!ended || !begin_) return nullptr;
-    const Point from = *begin_;
-    begin_.reset();
-    const bool near = std::abs(ended->globalX - from.x) < TAP_TOLERANCE &&
-                      std::abs(ended->globalY - from.y) < TAP_TOLERANCE;
-    return near ? ended : nullptr;
+    return tap_.take(event, *this);
 }
 
 }  // namespace ulvar

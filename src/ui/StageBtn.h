@@ -1,13 +1,12 @@
 #pragma once
 
 #include "display/Controls.h"
-#include "display/Geometry.h"
 #include "display/TextureAtlas.h"
+#include "ui/TapTest.h"
 
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace ulvar {
 
@@ -23,8 +22,6 @@ class StageBtn : public Button {
     static inline const QString UP_TEXTURE = QStringLiteral("btn1_up");
     static inline const QString DOWN_TEXTURE = QStringLiteral("btn1_down");
     static constexpr float FONT_SIZE = 12;
-    // A tap ends less than this far from where it began, in x and in y.
-    static constexpr float TAP_TOLERANCE = 44;
 
     // `ui`: the UI atlas (a missing atlas leaves the button without pictures).
     StageBtn(const TextureAtlasPtr& ui, const QString& text, float fontSize = FONT_SIZE);
@@ -42,7 +39,7 @@ class StageBtn : public Button {
   private:
     TexturePtr up_, down_;
     bool selected_ = false;
-    std::optional<Point> begin_;
+    TapTracker tap_{TapRule::BUTTON};
 };
 
 using StageBtnPtr = std::shared_ptr<StageBtn>;

@@ -13,6 +13,7 @@
 #include "ui/MenuDropdownList.h"
 #include "ui/RadioButtonBar.h"
 #include "ui/Slider.h"
+#include "ui/StageBtn.h"
 
 #include <QImage>
 
@@ -69,13 +70,15 @@ TEST_F(KitSceneTest, EveryControlInItsStates) {
     auto low = put(std::make_shared<LowHighButton>(kit, 0, 0), 174, 93);
     low->setSelectedIndex(2);
 
-    caption("Badges: count, alert, info", 124);
+    caption("Badges: count, alert, info; text buttons: plain, selected", 124);
     put(std::make_shared<Badge>(kit, 0, 0), 16, 140)->setText("0");
     put(std::make_shared<Badge>(kit, 0, 0), 46, 140)->setText("12");
     put(std::make_shared<AlertBadge>(kit, 0, 0), 76, 140)->setText("25.5");
     auto info = put(std::make_shared<InfoBadge>(kit, 0, 0), 106, 140);
     info->setText("10");
     info->setTextColor(BLACK);
+    put(std::make_shared<StageBtn>(atlas, "All"), 132, 137);
+    put(std::make_shared<StageBtn>(atlas, "Active"), 227, 137)->setSelected(true);
 
     caption("Slider -45 .. 45, 179 wide: 5 and -45", 172);
     put(std::make_shared<Slider>(kit, -45, 45, 1, 179), 30, 220)->setActualValue(5);

@@ -7,6 +7,7 @@
 #include "display/Quad.h"
 #include "ui/MenuDropdownList.h"
 #include "ui/RadioButtonBar.h"
+#include "ui/StageBtn.h"
 #include "ui/TapTest.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ using namespace ulvar::test;
 
 namespace {
 
-// A control that only counts its taps by one rule (for the rules whose
-// controls are built elsewhere: buttons and list rows, the expandable row's icon).
+// A control that only counts its taps by one rule (for a rule whose control is
+// still to come: the expandable row's icon).
 class TapProbe final : public Sprite {
   public:
     TapProbe(TapRule rule, float w, float h) : tap_(rule) {
@@ -32,9 +33,9 @@ class TapProbe final : public Sprite {
     TapTracker tap_;
 };
 
-enum Control { RADIO, DROPDOWN_BOX, DROPDOWN_CHOICE, BUTTON_RULE, ICON_RULE, CONTROLS };
+enum Control { RADIO, DROPDOWN_BOX, DROPDOWN_CHOICE, STAGE_BTN, ICON_RULE, CONTROLS };
 const char* const CONTROL_NAMES[CONTROLS] = {"radio bar", "drop-down box", "drop-down choice",
-                                             "button / list row rule", "row icon rule (20 high)"};
+                                             "StageBtn", "row icon rule (20 high)"};
 
 struct Stroke {
     const char* name;
@@ -77,9 +78,12 @@ class TapRulesTest : public ::testing::Test, protected KitRig {
         dropDown->addElement("Feet", 1);
         layer->addChild(dropDown);
         dropDown->addEventListener(MenuDropdownListEvent::SELECT, [this](Event&) { ++choices; });
-        button = std::make_shared<TapProbe>(TapRule::BUTTON, 92, 30);
+        button = std::make_shared<StageBtn>(atlas, "All");
         button->setPosition(40, 300);
         layer->addChild(button);
+        button->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+            if (button->touchIsEnd(static_cast<const TouchEvent&>(e))) ++buttonTaps;
+        });
         icon = std::make_shared<TapProbe>(TapRule::halfOf(20), 20, 20);
         icon->setPosition(200, 300);
         layer->addChild(icon);
@@ -94,7 +98,7 @@ class TapRulesTest : public ::testing::Test, protected KitRig {
                 return {dropDown->x() + 50, dropDown->y() + 14};
             case DROPDOWN_CHOICE:  // the middle of the second row
                 return {dropDown->x() + 50, dropDown->y() + dropDown->list().y() + 44 + 22};
-            case BUTTON_RULE:
+            case STAGE_BTN:
                 return {button->x() + 46, button->y() + 15};
             default:
                 return {icon->x() + 10, icon->y() + 10};
@@ -108,8 +112,8 @@ class TapRulesTest : public ::testing::Test, protected KitRig {
                 return boxToggles;
             case DROPDOWN_CHOICE:
                 return choices;
-            case BUTTON_RULE:
-                return button->taps;
+            case STAGE_BTN:
+                return buttonTaps;
             default:
                 return icon->taps;
         }
@@ -133,8 +137,9 @@ class TapRulesTest : public ::testing::Test, protected KitRig {
 
     std::shared_ptr<RadioButtonBar> bar;
     std::shared_ptr<MenuDropdownList> dropDown;
-    std::shared_ptr<TapProbe> button, icon;
-    int changes = 0, choices = 0, boxToggles = 0;
+    std::shared_ptr<StageBtn> button;
+    std::shared_ptr<TapProbe> icon;
+    int changes = 0, choices = 0, boxToggles = 0, buttonTaps = 0;
 };
 
 TEST_F(TapRulesTest, EveryControlTakesTapsByItsOwnRule) {

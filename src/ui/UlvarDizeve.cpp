@@ -11,6 +11,7 @@
 #include "ui/StageContainer.h"
 #include "ui/TopBar.h"
 #include "ui/TouchGestures.h"
+#include "ui/UiKit.h"
 
 #include <algorithm>
 
@@ -67,6 +68,8 @@ void UlvarDizeve::initUI() {
     polarLoadingScreen_ = std::make_shared<PolarLoadingScreen>(
         deps_.properties, deps_.fonts, deps_.textures, deps_.frames, deps_.polar);
     const TextureAtlasPtr ui = deps_.assets.uiAssets().getTextureAtlas(Assets::UI_ATLAS);
+    uiKit_ =
+        std::make_unique<UiKit>(ui, deps_.fonts, deps_.properties, [this] { return onMove(); });
     topBar_ = std::make_shared<TopBar>(deps_.properties, deps_.fonts, ui, [this] {
         if (menu_) menu_->openClose();
     });

@@ -24,6 +24,7 @@ class StageContainer;
 class Timer;
 class TopBar;
 class TouchGestures;
+class UiKit;
 struct ShellServices;
 
 // The root display object of the app. It shows the splash while the assets
@@ -71,6 +72,10 @@ class UlvarDizeve : public Sprite {
     DisplayObjectContainer* notifications() const { return notifications_.get(); }
     DisplayObject* notificationBackground() const { return notificationBackground_.get(); }
     bool shellBuilt() const { return shellBuilt_; }
+    // The UI kit the menu sections, the pages and the alarm rows make their
+    // controls with (the UI atlas, the text presets, this root's drag flag);
+    // null until the shell is built.
+    const UiKit* uiKit() const { return uiKit_.get(); }
 
     // What the pages are made with; the bars must be there (they are once the
     // root asks for the pages).
@@ -103,6 +108,7 @@ class UlvarDizeve : public Sprite {
     void fadeStep();
 
     const Deps deps_;
+    std::unique_ptr<UiKit> uiKit_;
     std::shared_ptr<LoadingScreen> loadingScreen_;
     std::shared_ptr<PolarLoadingScreen> polarLoadingScreen_;
     std::shared_ptr<TopBar> topBar_;

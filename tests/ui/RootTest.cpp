@@ -9,6 +9,7 @@
 #include "ui/StageBottom.h"
 #include "ui/StageContainer.h"
 #include "ui/TopBar.h"
+#include "ui/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,30 @@ TEST_F(RootTest, TheBackdropFlipsAndTheBarsFadeInTenSteps) {
 }
 
 }  // namespace
+
+TEST_F(RootTest, TheShellsUiKitDrawsWithTheLoadedAtlasAndSeesTheRootsDrags) {
+    rt.stage().addChild(root);
+    EXPECT_EQ(root->uiKit(), nullptr) << "none before the atlas is in";
+    ASSERT_TRUE(runToShell());
+    const UiKit* kit = root->uiKit();
+    ASSERT_NE(kit, nullptr);
+    const TexturePtr up = kit->texture("btn1_up");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up, assets->uiAssets().getTextureAtlas(Assets::UI_ATLAS)->getTexture("btn1_up"));
+    EXPECT_FLOAT_EQ(kit->menuWidth(), 0.7f * float(properties.screenWidth()));
+    QList<bool> seen;
+    root->stageContainer()->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        if (static_cast<TouchEvent&>(e).getTouch(root->stageContainer(), TouchPhase::Ended))
+            seen << kit->onMove();
+    });
+    const float y = float(properties.screenHeight()) / 2;
+    rt.processTouches({{1, TouchPhase::Began, 100, y}});
+    rt.processTouches({{1, TouchPhase::Moved, 200, y}});
+    rt.processTouches({{1, TouchPhase::Ended, 200, y}});
+    rt.processTouches({{1, TouchPhase::Began, 100, y}});
+    rt.processTouches({{1, TouchPhase::Ended, 102, y}});
+    EXPECT_EQ(seen, (QList<bool>{true, false})) << "a drag, then a tap";
+}
 
 TEST_F(RootTest, TheMenuButtonOpensAndClosesTheMenuWhereverTheTouchEnds) {
     rt.stage().addChild(root);

@@ -2,7 +2,7 @@
 
 #include "base/SystemLogger.h"
 #include "display/Controls.h"
-#include "shell/AppProperties.h"
+#include "ui/Menu.h"
 
 namespace ulvar {
 
@@ -23,7 +23,7 @@ TexturePtr UiKit::texture(const QString& name) const {
 }
 
 float UiKit::menuWidth() const {
-    return MENU_WIDTH_SHARE * static_cast<float>(properties_.screenWidth());
+    return Menu::widthFor(properties_);
 }
 
 std::shared_ptr<CheckBox> UiKit::checkBox() const {

@@ -22,10 +22,6 @@ class FontFactory;
 // reference to it.
 class UiKit {
   public:
-    // The side menu is this share of the logical screen width; the radio
-    // buttons and the drop-down rows size themselves from it.
-    static constexpr float MENU_WIDTH_SHARE = 0.7f;
-
     UiKit(TextureAtlasPtr atlas, const FontFactory& fonts, const AppProperties& properties,
           std::function<bool()> onMove);
 
@@ -36,7 +32,8 @@ class UiKit {
     const AppProperties& properties() const { return properties_; }
     bool onMove() const { return onMove_(); }
 
-    // The side menu's width: 0.7 of the logical screen width.
+    // The side menu's width (0.7 of the logical screen width): the radio
+    // buttons and the drop-down rows size themselves from it.
     float menuWidth() const;
 
     // The skinned check box: "pipa_on" while selected, "pipa_off" while not,

@@ -95,6 +95,9 @@ class LiveData {
     // missing marker, 9999 or not a number.
     std::optional<double> reading(const FieldRef& field) const;
     Freshness freshness(RecordKey key) const;
+    // Has the hub announce again, to every listener, each record that is not
+    // fresh (as stale and, when older still, as invalid).
+    void checkValidations() { hub_.checkValidations(); }
 
     // The record the aggregate holds under key now (a reset replaces it).
     const BaseSailData& record(RecordKey key) const { return *hub_.sailData().at(key); }

@@ -8,40 +8,8 @@
 #include <QStringList>
 
 #include <optional>
-#include <vector>
 
 namespace ulvar {
-
-namespace {
-
-struct Shown {
-    QString label;
-    std::optional<FieldRef> field;
-};
-
-// The readings of the line, looked up once.
-const std::vector<Shown>& shown() {
-    static const std::vector<Shown> all = {
-        {QStringLiteral("SOG"),
-         LiveData::field(RecordKey::positionandspeed, QStringLiteral("sog"))},
-        {QStringLiteral("TWS"), LiveData::field(RecordKey::truewindc, QStringLiteral("windSpeed"))},
-        {QStringLiteral("depth"),
-         LiveData::field(RecordKey::waterdepth, QStringLiteral("waterDepthWithOffset"))},
-    };
-    return all;
-}
-
-// "TWS 12.3 kts" for a reading, nothing without one.
-QString readingText(const LiveData& live, const Shown& s) {
-    if (!s.field) return {};
-    const auto value = live.reading(*s.field);
-    if (!value) return {};
-    const auto unit = live.record(s.field->key()).unitField(s.field->descriptor().name);
-    const QString suffix = unit ? QLatin1Char(' ') + unit->getUnitShortString() : QString();
-    return s.label + QLatin1Char(' ') + QString::number(*value, 'f', 1) + suffix;
-}
-
-}  // namespace
 
 AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
     : ownsClock_(options.clock != nullptr) {
@@ -60,7 +28,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
     alarms_ = std::make_unique<AlarmSide>(*data_);
 
     if (device) {
-        shell_ = std::make_unique<ShellSide>(*data_, *device, [this] { return dataFlowLine(); });
+        shell_ = std::make_unique<ShellSide>(*data_, *device);
         shell_->properties().setServerEndpoint(cloud.endpoints.server);
         shell_->properties().setWebsocketEndpoint(cloud.endpoints.websocket);
         // The shell's start-up restores the sign-in, then opens the push
@@ -107,24 +75,6 @@ QStringList AppRoot::missingServices() const {
 
 PlatformServices& AppRoot::platform() {
     return PlatformServices::instance();
-}
-
-QString AppRoot::dataFlowLine() const {
-    DataSide& data = *data_;
-    const LiveData& live = data.liveData();
-    QString source = QStringLiteral("no source");
-    if (data.link().isDemoConnected())
-        source = QStringLiteral("demo");
-    else if (data.link().getStatus() == 1)
-        source = QStringLiteral("live");
-    int fresh = 0;
-    for (RecordKey key : ALL_RECORD_KEYS)
-        if (live.freshness(key) == Freshness::Fresh) ++fresh;
-    QStringList readings;
-    for (const Shown& s : shown())
-        if (const QString r = readingText(live, s); !r.isEmpty()) readings << r;
-    return source + QStringLiteral(" · %1 of %2 records fresh\n").arg(fresh).arg(RECORD_KEY_COUNT) +
-           readings.join(QStringLiteral(" · "));
 }
 
 }  // namespace ulvar

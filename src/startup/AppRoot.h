@@ -72,10 +72,6 @@ class AppRoot {
     ShellSide& shell() { return *shell_; }
     PlatformServices& platform();
 
-    // Two lines on the data arriving, for the window until the shell shows the
-    // data itself: the source and the records that are fresh, then a few readings.
-    QString dataFlowLine() const;
-
   private:
     bool ownsClock_;
     std::unique_ptr<DataSide> data_;

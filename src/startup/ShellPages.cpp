@@ -1,6 +1,5 @@
 #include "startup/ShellPages.h"
 
-#include "base/Timer.h"
 #include "display/Quad.h"
 #include "display/TextField.h"
 #include "hub/ParserNotifier.h"
@@ -8,6 +7,7 @@
 #include "shell/ShellServices.h"
 #include "ui/FontFactory.h"
 #include "ui/Menu.h"
+#include "ui/MessagesStage.h"
 #include "ui/UlvarDizeve.h"
 
 #include <algorithm>
@@ -91,38 +91,23 @@ class PlaceholderSection final : public Sprite {
     static constexpr float SECTION_INSET = 8;
 };
 
-// A page with two centred lines where its list will be; `line`, when given,
-// refreshes the second once a second.
+// A page with two centred lines where its list will be.
 class StandInStage final : public UlvarStage {
   public:
     StandInStage(const UlvarStage::Context& c, const QString& id, const QString& title,
-                 const QString& heading, const QString& text, std::function<QString()> line = {})
-        : UlvarStage(c, id, title), line_(std::move(line)), timer_(1000, 0) {
+                 const QString& heading, const QString& text)
+        : UlvarStage(c, id, title) {
         const auto w = static_cast<float>(c.properties.screenWidth());
         const auto h = static_cast<float>(c.properties.screenHeight());
         auto head = c.fonts.getWhiteCenterFont(w - 20, 40, 24);
         head->setText(heading);
         head->setPosition(10, h / 2 - 60);
         addChild(head);
-        text_ = c.fonts.getWhiteCenterFont(w - 20, 60, 14);
-        text_->setPosition(10, h / 2 - 10);
-        text_->setText(text);
-        addChild(text_);
-        refresh();
-        if (line_) {
-            timer_.onTick = [this] { refresh(); };
-            timer_.start();
-        }
+        auto line = c.fonts.getWhiteCenterFont(w - 20, 60, 14);
+        line->setPosition(10, h / 2 - 10);
+        line->setText(text);
+        addChild(line);
     }
-    const TextField& text() const { return *text_; }
-
-  private:
-    void refresh() {
-        if (line_) text_->setText(line_());
-    }
-    std::function<QString()> line_;
-    TextFieldPtr text_;
-    Timer timer_;
 };
 
 class LayoutStage final : public UlvarStage {
@@ -187,10 +172,18 @@ MenuSections ShellPages::makeMenuSections(UlvarDizeve& root, Menu&) {
     return s;
 }
 
+ShellPages::ShellPages(const MessagesPage& messages) : messages_(messages) {}
+
+ShellPages::~ShellPages() = default;
+
 std::shared_ptr<UlvarStage> ShellPages::makeMessagesStage(UlvarDizeve& root) {
-    return std::make_shared<StandInStage>(
-        root.stageContext(), QStringLiteral("messages_stage"), QStringLiteral("NMEA messages list"),
-        QStringLiteral("Ulvar ") + version_, QString(), dataLine_);
+    const MessagesPage& m = messages_;
+    const UlvarStage::Context c = root.stageContext();
+    // The UI atlas is in once the root asks for its pages.
+    const List::Deps list{c.properties, root, m.juggler, m.textures,
+                          c.assets.uiAssets().getTextureAtlas(Assets::UI_ATLAS)};
+    return std::make_shared<MessagesStage>(
+        MessagesStage::Deps{c, list, m.live, m.unitChanges, m.handler});
 }
 
 std::shared_ptr<UlvarStage> ShellPages::makeAlarmsStage(UlvarDizeve& root) {

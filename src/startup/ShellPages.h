@@ -7,14 +7,19 @@
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <vector>
 
 namespace ulvar {
 
 class AppProperties;
+class EventDispatcher;
 class FontFactory;
+class Juggler;
+class LiveData;
+class MessagesHandler;
 class ParserNotifier;
+class RenderTextureContainer;
 
 // Until the instrument framework comes, every instrument type makes a
 // placeholder: a framed box with the type's name and the instrument's uid and
@@ -38,19 +43,27 @@ class InstrumentFeedStandIn final : public InstrumentFeed {
 };
 
 // The side menu and the pages as far as they are built: the side menu with
-// placeholder sections, stand-ins of the messages and alarms pages, and the
-// instrument pages built from their layout files. The messages stand-in shows the version and,
-// once a second, the line on the data arriving.
-class ShellPages final : public ShellParts, public PopupLists {
+// placeholder sections, the messages page, a stand-in of the alarms page, and
+// the instrument pages built from their layout files.
+class ShellPages final : public ShellParts {
   public:
-    ShellPages(std::function<QString()> dataLine, QString version)
-        : dataLine_(std::move(dataLine)), version_(std::move(version)) {}
+    // What the messages page reads and where it takes the hub's notifications.
+    struct MessagesPage {
+        const LiveData& live;
+        // Where the user's unit choice announces its changes.
+        EventDispatcher& unitChanges;
+        MessagesHandler& handler;
+        Juggler& juggler;
+        RenderTextureContainer& textures;
+    };
+
+    explicit ShellPages(const MessagesPage& messages);
+    ~ShellPages() override;
 
     std::shared_ptr<ShellMenu> makeMenu(UlvarDizeve& root) override;
     std::shared_ptr<UlvarStage> makeMessagesStage(UlvarDizeve& root) override;
     std::shared_ptr<UlvarStage> makeAlarmsStage(UlvarDizeve& root) override;
     std::shared_ptr<UlvarStage> makeInstrumentStage(UlvarDizeve& root, int number) override;
-    void close() override {}
 
   private:
     // The side menu's nine sections, one line each. A section not built yet
@@ -59,8 +72,7 @@ class ShellPages final : public ShellParts, public PopupLists {
     // a section may keep it to restack or scroll it.
     MenuSections makeMenuSections(UlvarDizeve& root, Menu& menu);
 
-    std::function<QString()> dataLine_;
-    QString version_;
+    MessagesPage messages_;
 };
 
 }  // namespace ulvar

@@ -77,7 +77,7 @@ struct ShellSide::StoredSettings final : IStoredSettings {
     void saveUnits() override { UnitHandler::instance().saveUnits(); }
 };
 
-ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, std::function<QString()> dataLine)
+ShellSide::ShellSide(DataSide& data, const DeviceProfile& device)
     : data_(data),
       standIns_(std::make_unique<StandIns>()),
       storedSettings_(std::make_unique<StoredSettings>()),
@@ -85,6 +85,7 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, std::function<
           [&data] { return Statuses::instance().socketStatus() && !data.link().isDemoConnected(); },
           data.polar().dataContainer())),
       feed_(std::make_unique<InstrumentFeedStandIn>(data.hub())),
+      messages_(std::make_unique<MessagesHandler>(data.liveData())),
       services_{storedSettings_.get(), &standIns_->cloud, &standIns_->push,
                 &standIns_->polarList, &standIns_->sound, &standIns_->screen,
                 saveHandler_.get(),    &standIns_->alarms},
@@ -94,10 +95,12 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, std::function<
       fonts_(properties_),
       assets_(properties_, data.polar(), placeholderInstruments(fonts_),
               instrumentAtlasReader(properties_, fonts_)) {
-    pages_ = std::make_unique<ShellPages>(std::move(dataLine), properties_.getVersionNumber());
+    pages_ = std::make_unique<ShellPages>(
+        ShellPages::MessagesPage{data.liveData(), UnitHandler::instance(), *messages_,
+                                 startup_.runtime().juggler(), textures_});
     root_ = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
         properties_, assets_, fonts_, textures_, frames_, startup_.runtime().juggler(),
-        data.polar(), services_, *pages_, *pages_, *feed_});
+        data.polar(), services_, *pages_, popups_, *feed_});
     startup_.runtime().stage().setColor(0x0B1F33);
     notifications_ = std::make_unique<NotificationHandler>(*root_, properties_, fonts_, assets_);
     data_.installNotifications(notifications_.get());

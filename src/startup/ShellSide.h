@@ -1,12 +1,14 @@
 #pragma once
 
 #include "shell/AppProperties.h"
+#include "shell/MessagesHandler.h"
 #include "shell/SaveHandler.h"
 #include "shell/ShellServices.h"
 #include "startup/ShellPages.h"
 #include "ui/Assets.h"
 #include "ui/FontFactory.h"
 #include "ui/FrameDriver.h"
+#include "ui/List.h"
 #include "ui/NotificationHandler.h"
 #include "ui/QuadBatcher.h"
 #include "ui/ShellParts.h"
@@ -15,7 +17,6 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace ulvar {
@@ -34,13 +35,12 @@ struct DeviceProfile;
 // the instrument feed) have stand-ins that do nothing until the install
 // functions put the real ones in; checkServices() names each stand-in still in
 // place. The parts not built yet are stand-ins too: the side menu's sections
-// are boxes of their heights, the messages page shows the version and a line
-// on the data, the alarms page a line, and the instrument pages placeholders
-// where their instruments go.
+// are boxes of their heights, the alarms page shows a line, and the instrument
+// pages placeholders where their instruments go. The messages page takes the
+// hub's messages listener place.
 class ShellSide {
   public:
-    // `dataLine`: the line on the data arriving, shown until the messages page comes.
-    ShellSide(DataSide& data, const DeviceProfile& device, std::function<QString()> dataLine);
+    ShellSide(DataSide& data, const DeviceProfile& device);
     ~ShellSide();
     ShellSide(const ShellSide&) = delete;
     ShellSide& operator=(const ShellSide&) = delete;
@@ -56,6 +56,10 @@ class ShellSide {
     NotificationHandler& notifications() { return *notifications_; }
     // The instrument feed's stand-in: the active page's instruments, listed.
     const InstrumentFeedStandIn& instrumentFeed() const { return *feed_; }
+    // The hub's messages listener: it feeds the messages page while it is shown.
+    MessagesHandler& messagesHandler() { return *messages_; }
+    // The pop-up lists: a touch that begins outside every list closes them.
+    ListContainer& popupLists() { return popups_; }
 
     // Puts the root on the display: the splash shows and the loading begins.
     void start();
@@ -83,6 +87,7 @@ class ShellSide {
     std::unique_ptr<StoredSettings> storedSettings_;
     std::unique_ptr<SaveHandler> saveHandler_;
     std::unique_ptr<InstrumentFeedStandIn> feed_;
+    std::unique_ptr<MessagesHandler> messages_;
     ShellServices services_;
     AppProperties properties_;
     UlvarStartup startup_;
@@ -90,6 +95,7 @@ class ShellSide {
     FontFactory fonts_;
     RenderTextureContainer textures_;
     Assets assets_;
+    ListContainer popups_;
     std::unique_ptr<ShellPages> pages_;
     std::shared_ptr<UlvarDizeve> root_;
     std::unique_ptr<NotificationHandler> notifications_;

@@ -117,17 +117,5 @@ TEST_F(DataSideTest, TheNmeaLogFollowsTheStoredSaveLogSetting) {
     EXPECT_FALSE(UlvarLocalStore::getBoolean(QStringLiteral("saveLogFileEnabled")));
 }
 
-// The window's data line reads the live data through the view.
-TEST_F(DataSideTest, TheDataLineShowsTheSourceFreshRecordsAndReadings) {
-    start(true);
-    EXPECT_TRUE(root->dataFlowLine().startsWith("demo · 0 of 56 records fresh"));
-    clock.advance(5000);
-    const QString line = root->dataFlowLine();
-    EXPECT_TRUE(line.contains("SOG ")) << line.toStdString();
-    EXPECT_FALSE(line.contains(" 0 of 56")) << line.toStdString();
-    root->data().link().stopDemoConnect();
-    EXPECT_TRUE(root->dataFlowLine().startsWith("no source · 0 of 56 records fresh"));
-}
-
 }  // namespace
 }  // namespace ulvar::test

@@ -13,10 +13,12 @@
 #include "core/UlvarLocalStore.h"
 #include "core/UnitKinds.h"
 #include "display/TextField.h"
+#include "hub/ParserNotifier.h"
 #include "startup/AppRoot.h"
 #include "support/RestPeer.h"
 #include "support/TestSupport.h"
 #include "ui/LoadingScreen.h"
+#include "ui/MessagesStage.h"
 #include "ui/StageBottom.h"
 #include "ui/StageContainer.h"
 #include "ui/TopBar.h"
@@ -64,12 +66,11 @@ class ShellSideTest : public ::testing::Test {
             shell.runtime().step(clock, 16);
         return shell.root().shellBuilt();
     }
-    // The texts on the messages page (its stand-in until the page comes).
-    QString stripText() {
-        QStringList texts;
-        for (const auto& child : root->shell().root().stageContainer()->messagesStage()->children())
-            if (auto* t = dynamic_cast<TextField*>(child.get())) texts << t->text();
-        return texts.join(" | ");
+    MessagesStage& messagesPage() {
+        auto* page =
+            dynamic_cast<MessagesStage*>(root->shell().root().stageContainer()->messagesStage());
+        EXPECT_NE(page, nullptr);
+        return *page;
     }
     void drag(float x0, float x1, float y = 200) {
         DisplayRuntime& rt = root->shell().runtime();
@@ -103,18 +104,23 @@ TEST_F(ShellSideTest, TheSplashShowsOnTheDevicesScreenThenTheShell) {
     EXPECT_NE(shell.assets().assets().getTexture("wind_common"), nullptr);
     EXPECT_TRUE(root->data().polar().polarTableFromFile().hasPolarForWind(10))
         << "the splash's polar step opened the default polar";
-    EXPECT_TRUE(stripText().startsWith("Ulvar " + shell.properties().getVersionNumber()));
-    EXPECT_FALSE(shell.properties().getVersionNumber().isEmpty());
+    EXPECT_EQ(messagesPage().messageList().length(), RECORD_KEY_COUNT);
+    EXPECT_TRUE(messagesPage().isActive());
     // With nothing moving the frame loop has nothing to paint.
     shell.runtime().step(clock, 16);
     EXPECT_TRUE(shell.runtime().renderFrame().isEmpty());
 }
 
-TEST_F(ShellSideTest, TheDemoLineShowsWhereThePagesWillBe) {
+// The first page is fed by the hub: the demo's records light their rows.
+TEST_F(ShellSideTest, TheMessagesPageShowsTheDemoData) {
     start("tablet", true);
     ASSERT_TRUE(runToShell());
     for (int i = 0; i < 70; ++i) root->shell().runtime().step(clock, 16);
-    EXPECT_TRUE(stripText().contains("demo · ")) << stripText().toStdString();
+    MessagesStage& page = messagesPage();
+    EXPECT_TRUE(page.model().row(RecordKey::rmc).validLamp());
+    EXPECT_NE(page.badge().text(), "0");
+    EXPECT_EQ(root->data().hub().listener(ParserNotifier::ListenerSlot::MessagesHandler),
+              &root->shell().messagesHandler());
 }
 
 TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {

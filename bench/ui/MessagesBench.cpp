@@ -7,7 +7,7 @@
 // per update (every malloc, Qt's included), the second with the sentences
 // ("demo") and without any ("steady": nothing new since the last tick).
 
-#include "PageRigSupport.h"
+#include "KitTestSupport.h"
 #include "base/AppPaths.h"
 #include "core/UlvarLocalStore.h"
 #include "core/UnitHandler.h"
@@ -66,8 +66,8 @@ constexpr int OPEN_ROWS = 10;
 constexpr double LINES_PER_TICK =
     static_cast<double>(DemoConnection::SEQUENCE_LENGTH) * MessagesDataChangeTimer::TICK_MS / 1000;
 
-struct MessagesRig : PageRig {
-    MessagesRig() : PageRig(ratio2()) {
+struct MessagesRig : KitRig {
+    MessagesRig() : KitRig(ratio2()) {
         UlvarLocalStore::resetForTests();
         NmeaPacketer::reset();
         // A record that arrived at time 0 counts as never received.
@@ -81,7 +81,8 @@ struct MessagesRig : PageRig {
             for (const QByteArray& line : f.readAll().split('\n'))
                 if (line.startsWith('$')) lines.push_back(line.trimmed().mid(1).toStdString());
         page = std::make_shared<MessagesStage>(MessagesStage::Deps{
-            root->stageContext(), listDeps(), live, UnitHandler::instance(), handler});
+            root->stageContext(), List::Deps{properties, *root, rt.juggler(), textures, atlas}, kit,
+            live, UnitHandler::instance(), handler});
         rt.stage().addChild(page);
         page->activate();
     }

@@ -183,7 +183,7 @@ std::shared_ptr<UlvarStage> ShellPages::makeMessagesStage(UlvarDizeve& root) {
     const List::Deps list{c.properties, root, m.juggler, m.textures,
                           c.assets.uiAssets().getTextureAtlas(Assets::UI_ATLAS)};
     return std::make_shared<MessagesStage>(
-        MessagesStage::Deps{c, list, m.live, m.unitChanges, m.handler});
+        MessagesStage::Deps{c, list, *root.uiKit(), m.live, m.unitChanges, m.handler});
 }
 
 std::shared_ptr<UlvarStage> ShellPages::makeAlarmsStage(UlvarDizeve& root) {

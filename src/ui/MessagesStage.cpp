@@ -1,10 +1,10 @@
 #include "ui/MessagesStage.h"
 
-#include "display/Image.h"
 #include "display/TextField.h"
 #include "display/Touch.h"
 #include "shell/AppProperties.h"
 #include "shell/MessagesHandler.h"
+#include "ui/Badge.h"
 #include "ui/FontFactory.h"
 #include "ui/MessagesListItem.h"
 
@@ -19,31 +19,6 @@ const MessageRow& rowOf(const ListItem& item) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- CountBadge
-
-CountBadge::CountBadge(const TextureAtlasPtr& atlas, const FontFactory& fonts, float x, float y) {
-    setPosition(x, y);
-    setTouchable(false);
-    const TexturePtr t = atlas ? atlas->getTexture(TEXTURE) : nullptr;
-    float w = 24, h = 24;
-    if (t) {
-        image_ = std::make_shared<Image>(t);
-        addChild(image_);
-        w = image_->width();
-        h = image_->height();
-    }
-    field_ = fonts.getWhiteCenterFont(w, h, FONT_SIZE);
-    addChild(field_);
-}
-
-QString CountBadge::text() const {
-    return field_->text();
-}
-
-void CountBadge::setText(const QString& text) {
-    if (field_->text() != text) field_->setText(text);
-}
 
 // ---------------------------------------------------------------- MessagesStage
 
@@ -92,9 +67,11 @@ MessagesStage::MessagesStage(const Deps& deps)
     }
     filterButtons_[0]->setSelected(true);
     const StageBtn& valid = *filterButtons_[static_cast<size_t>(MessagesFilter::Valid)];
-    badge_ = std::make_shared<CountBadge>(
-        atlas, fonts, valid.x() + valid.width() - CountBadge::INSET, valid.y() - CountBadge::LIFT);
+    badge_ = std::make_shared<Badge>(deps.kit, valid.x() + valid.width() - BADGE_INSET,
+                                     valid.y() - BADGE_LIFT);
     badge_->setText(QStringLiteral("0"));
+    // A touch on the corner the badge covers still chooses the button.
+    badge_->setTouchable(false);
     bottom()->addChild(badge_);
 
     model_.setView(this);

@@ -13,32 +13,14 @@
 
 namespace ulvar {
 
+class Badge;
 class EventDispatcher;
-class Image;
 class LiveData;
 class MessagesHandler;
 class MessagesListItem;
 class TextField;
 class TouchEvent;
-
-// A count on a bottom-bar button: "badge_bg" with a white centred text of the
-// picture's size.
-class CountBadge : public Sprite {
-  public:
-    static inline const QString TEXTURE = QStringLiteral("badge_bg");
-    static constexpr float FONT_SIZE = 14;
-    // Over a button: from its right edge back by this much, and up by LIFT.
-    static constexpr float INSET = 20;
-    static constexpr float LIFT = 3;
-
-    CountBadge(const TextureAtlasPtr& atlas, const FontFactory& fonts, float x, float y);
-    QString text() const;
-    void setText(const QString& text);
-
-  private:
-    std::shared_ptr<Image> image_;
-    std::shared_ptr<TextField> field_;
-};
+class UiKit;
 
 // The first page of the strip: every record of the live aggregate as a row
 // with its lamps, opening to the record's fields and their current values;
@@ -57,11 +39,17 @@ class MessagesStage final : public UlvarStage, private MessagesView {
     static constexpr float HEADER_TEXT_X = 10;
     // A header tap ends at most this far from its begin, in x and in y.
     static constexpr float SORT_TAP_TOLERANCE = 3;
+    // The count sits on the "Valid" button's top right corner: back from its
+    // right edge by this much, and up by BADGE_LIFT.
+    static constexpr float BADGE_INSET = 20;
+    static constexpr float BADGE_LIFT = 3;
 
     struct Deps {
         UlvarStage::Context context;
         // The list's services; its atlas is the UI atlas the page draws from.
         List::Deps list;
+        // The badge's look.
+        const UiKit& kit;
         const LiveData& live;
         // Where the user's unit choice announces its changes.
         EventDispatcher& unitChanges;
@@ -80,7 +68,7 @@ class MessagesStage final : public UlvarStage, private MessagesView {
     const StageBtn& button(MessagesFilter filter) const {
         return *filterButtons_[static_cast<size_t>(filter)];
     }
-    const CountBadge& badge() const { return *badge_; }
+    const Badge& badge() const { return *badge_; }
     bool validIsActual() const { return model_.filter() == MessagesFilter::Valid; }
 
   private:
@@ -99,7 +87,7 @@ class MessagesStage final : public UlvarStage, private MessagesView {
     std::array<MessagesListItem*, RECORD_KEY_COUNT> items_{};
     std::array<StageBtnPtr, 3> filterButtons_;
     std::array<bool, 3> buttonTouched_{};
-    std::shared_ptr<CountBadge> badge_;
+    std::shared_ptr<Badge> badge_;
     std::optional<Point> headerBegin_;
 };
 

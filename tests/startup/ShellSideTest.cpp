@@ -17,6 +17,7 @@
 #include "startup/AppRoot.h"
 #include "support/RestPeer.h"
 #include "support/TestSupport.h"
+#include "ui/Badge.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MessagesStage.h"
 #include "ui/StageBottom.h"

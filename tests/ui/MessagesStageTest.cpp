@@ -4,7 +4,7 @@
 // header's sort toggle and an opened row's values. Touches go through the
 // display, so the gesture router and the lists see them as in the app.
 
-#include "PageRigSupport.h"
+#include "KitTestSupport.h"
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
 #include "core/UnitHandler.h"
@@ -15,6 +15,7 @@
 #include "nmea/NmeaPacketer.h"
 #include "shell/MessagesHandler.h"
 #include "support/HubFakes.h"
+#include "ui/Badge.h"
 #include "ui/MessagesListItem.h"
 #include "ui/MessagesStage.h"
 #include "ui/StageBtn.h"
@@ -27,16 +28,17 @@ using namespace ulvar::test;
 namespace {
 
 // 320 x 480 points at a scale ratio of 2: the list is 394 high, its rows 350.
-class MessagesStageTest : public ::testing::Test, protected PageRig {
+class MessagesStageTest : public ::testing::Test, protected KitRig {
   protected:
-    MessagesStageTest() : PageRig(ratio2()) {
+    MessagesStageTest() : KitRig(ratio2()) {
         UlvarLocalStore::resetForTests();
         UnitHandler::instance().resetForTests();
         NmeaPacketer::reset();
         // A record that arrived at time 0 counts as never received.
         clock.advance(1000);
         page = std::make_shared<MessagesStage>(MessagesStage::Deps{
-            root->stageContext(), listDeps(), live, UnitHandler::instance(), handler});
+            root->stageContext(), List::Deps{properties, *root, rt.juggler(), textures, atlas}, kit,
+            live, UnitHandler::instance(), handler});
         rt.stage().addChild(page);
         page->activate();
     }

@@ -30,11 +30,15 @@ QString AppPaths::appFolder() {
     if (!appOverride().isEmpty()) return appOverride();
     const QByteArray env = qgetenv("ULVAR_APP_DIR");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    // An installed app carries its folder beside the executable; a build tree
-    // has the laid-out copy of data/.
+    // An app carries its folder beside the executable or, installed, in the
+    // prefix's share/ulvar; a build tree has the laid-out copy of data/.
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + "/appdata";
-        if (QFileInfo(beside).isDir()) return beside;
+        const QDir exe(QCoreApplication::applicationDirPath());
+        for (const QString& relative :
+             {QStringLiteral("appdata"), QStringLiteral(ULVAR_INSTALLED_APP_DIR)}) {
+            const QString folder = QDir::cleanPath(exe.filePath(relative));
+            if (QFileInfo(folder + "/configs").isDir()) return folder;
+        }
     }
     if (QFileInfo(QStringLiteral(ULVAR_APP_DIR)).isDir()) return QStringLiteral(ULVAR_APP_DIR);
     return QStringLiteral(ULVAR_SOURCE_DATA_DIR);

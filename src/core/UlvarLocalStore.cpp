@@ -144,6 +144,10 @@ class StoreLock {
         if (held_) return true;
         QDir().mkpath(UlvarLocalStore::storageDirectory());
         lock_ = std::make_unique<QLockFile>(storageFile(UlvarLocalStore::LOCK_FILE_NAME));
+        // An instance killed between making the lock file and writing its
+        // process id into it leaves a lock nobody can prove stale; a write
+        // holds the lock for milliseconds, so an older one is taken over.
+        lock_->setStaleLockTime(UlvarLocalStore::STALE_LOCK_MS);
         held_ = lock_->tryLock(UlvarLocalStore::LOCK_TIMEOUT_MS);
         if (!held_)
             SystemLogger::Error(QStringLiteral("UlvarLocalStore: %1 stays locked by another "

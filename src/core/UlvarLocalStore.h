@@ -22,7 +22,8 @@ namespace ulvar {
 // are written back, and one line goes to the log. A file of the first format
 // (no checksums) is read once and written back in the current one. Writes take
 // an advisory lock on "store.ulvar.lock" around their read-modify-write, so two
-// app instances never lose each other's keys.
+// app instances never lose each other's keys; the lock of an instance that was
+// killed is taken over.
 class UlvarLocalStore {
   public:
     // A stored buffer, or nothing (std::nullopt). An empty buffer is not nothing.
@@ -37,6 +38,9 @@ class UlvarLocalStore {
     static constexpr qint64 MAX_FILE_SIZE = 4 * 1024 * 1024;
     // How long a write waits for another instance to finish its own.
     static constexpr int LOCK_TIMEOUT_MS = 3000;
+    // A lock file this old whose holder cannot be told is taken as left by a
+    // killed instance.
+    static constexpr int STALE_LOCK_MS = 1000;
 
     // Stores `bytes` under `key` and rewrites the file. False (and one log line)
     // when the file could not be written; the previous file then stays.

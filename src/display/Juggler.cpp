@@ -12,6 +12,16 @@ Tween& Tween::animate(std::function<float()> get, std::function<void(float)> set
     return *this;
 }
 
+void Tween::restart(double seconds) {
+    totalTime_ = std::max(0.0, seconds);
+    currentTime_ = 0;
+    started_ = false;
+}
+
+void Tween::setEndValue(std::size_t index, float endValue) {
+    if (index < properties_.size()) properties_[index].end = endValue;
+}
+
 float Tween::ease(const QString& transition, float r) {
     if (transition == QLatin1String("easeIn")) return r * r * r;
     if (transition == QLatin1String("easeOut")) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +22,15 @@ class Tween {
 
     // Any property reached through a getter and a setter.
     Tween& animate(std::function<float()> get, std::function<void(float)> set, float endValue);
+
+    // Runs the tween again from its start, over `seconds`: the start values are
+    // read at its next advance, as for a new tween. With setEndValue a reused
+    // tween moves to a new end without being made again (needles turn many
+    // times a second). A tween that left its juggler must be added again.
+    void restart(double seconds);
+    // The end value of the property animated `index`-th (from 0); nothing for
+    // an index that is none.
+    void setEndValue(std::size_t index, float endValue);
 
     const void* target() const { return target_; }
     double totalTime() const { return totalTime_; }

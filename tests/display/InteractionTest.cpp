@@ -175,6 +175,31 @@ TEST(Tween, RemoveTweensOfATarget) {
     EXPECT_NEAR(b, 0.5, 1e-4);
 }
 
+// A reused tween: restarted mid-way it starts from where the property stands
+// then, towards its new end, and once complete it must be added again.
+TEST(Tween, RestartReadsTheStartAgainAndTakesTheNewEnd) {
+    Juggler j;
+    float x = 0;
+    auto t = std::make_shared<Tween>(&x, 1.0, "linear");
+    t->animate([&] { return x; }, [&](float v) { x = v; }, 10);
+    j.add(t);
+    j.advanceTime(0.5);
+    EXPECT_NEAR(x, 5, 1e-4);
+    t->setEndValue(0, -5);
+    t->setEndValue(3, 99);  // no such property: nothing
+    t->restart(2);
+    j.advanceTime(1);
+    EXPECT_NEAR(x, 0, 1e-4) << "half way from 5 to -5";
+    j.advanceTime(1);
+    EXPECT_EQ(x, -5);
+    EXPECT_FALSE(j.contains(t.get()));
+    t->setEndValue(0, 1);
+    t->restart(0);
+    j.add(t);
+    j.advanceTime(0.016);
+    EXPECT_EQ(x, 1);
+}
+
 TEST(Frames, TimersThenEnterFrameThenJugglerAndRemovalInside) {
     ScopedManualClock clock;
     DisplayRuntime rt(10, 10, 10, 10);

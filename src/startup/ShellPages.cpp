@@ -2,7 +2,8 @@
 
 #include "display/Quad.h"
 #include "display/TextField.h"
-#include "hub/ParserNotifier.h"
+#include "instruments/BaseInstrument.h"
+#include "instruments/InstrumentStages.h"
 #include "shell/AppProperties.h"
 #include "shell/ShellServices.h"
 #include "ui/FontFactory.h"
@@ -20,33 +21,38 @@ constexpr Color FRAME = 0x5A7A96;
 constexpr Color FILL = 0x102A40;
 constexpr float BORDER = 1;
 
-class PlaceholderInstrument final : public Sprite, public PageInstrument {
+// Fed like every instrument, it shows no data: only where it stands.
+class PlaceholderInstrument final : public BaseInstrument {
   public:
-    PlaceholderInstrument(const FontFactory& fonts, const QString& typeName)
-        : frame_(std::make_shared<Quad>(1, 1, FRAME)),
+    explicit PlaceholderInstrument(const InstrumentContext& context)
+        : BaseInstrument(context, nullptr),
+          frame_(std::make_shared<Quad>(1, 1, FRAME)),
           fill_(std::make_shared<Quad>(1, 1, FILL)),
-          label_(fonts.getWhiteCenterFont(1, 1, 16)),
-          type_(typeName.section(QLatin1Char('.'), -1)) {
+          label_(context.fonts.getWhiteCenterFont(1, 1, 16)) {
         addChild(frame_);
         addChild(fill_);
         addChild(label_);
         resize(100, 100);
     }
 
-    QString id() const override { return id_; }
     void setId(const QString& id) override {
-        id_ = id;
+        BaseInstrument::setId(id);
         refresh();
     }
+    void updateDatas(const LiveData&, bool) override {}
     void updateState(const QString& state) override {
         state_ = state;
         refresh();
     }
     void dataInvalidated(RecordKey) override {}
+    void unitChanged() override {}
 
     // The box takes the size; nothing is stretched.
     void setWidth(float w) override { resize(w, h_); }
     void setHeight(float h) override { resize(w_, h); }
+
+  protected:
+    void constructed() override { refresh(); }
 
   private:
     void resize(float w, float h) {
@@ -58,14 +64,14 @@ class PlaceholderInstrument final : public Sprite, public PageInstrument {
         label_->setPosition(4, 4);
     }
     void refresh() {
-        QString text = type_ + QLatin1Char('\n') + id_;
+        QString text = typeName().section(QLatin1Char('.'), -1) + QLatin1Char('\n') + id();
         if (!state_.isEmpty()) text += QStringLiteral(" · ") + state_;
         label_->setText(text);
     }
 
     std::shared_ptr<Quad> frame_, fill_;
     TextFieldPtr label_;
-    QString type_, id_, state_;
+    QString state_;
     float w_ = 0, h_ = 0;
 };
 
@@ -110,38 +116,15 @@ class StandInStage final : public UlvarStage {
     }
 };
 
-class LayoutStage final : public UlvarStage {
-  public:
-    LayoutStage(const UlvarStage::Context& c, const QString& id, const QString& title)
-        : UlvarStage(c, id, title) {
-        buildFromFile();
-    }
-};
-
 }  // namespace
 
-InstrumentFactories placeholderInstruments(const FontFactory& fonts) {
+InstrumentFactories placeholderInstruments(const InstrumentContext& context) {
     InstrumentFactories factories;
     for (const InstrumentType& type : INSTRUMENT_TYPES) {
         const QString name = QString::fromLatin1(type.typeName);
-        factories[name] = [&fonts, name] {
-            return std::make_shared<PlaceholderInstrument>(fonts, name);
-        };
+        factories[name] = instrumentFactory<PlaceholderInstrument>(context, name);
     }
     return factories;
-}
-
-void InstrumentFeedStandIn::addInstrument(PageInstrument& instrument) {
-    registered_.push_back(&instrument);
-}
-
-void InstrumentFeedStandIn::removeInstrument(PageInstrument& instrument) {
-    auto it = std::find(registered_.begin(), registered_.end(), &instrument);
-    if (it != registered_.end()) registered_.erase(it);
-}
-
-void InstrumentFeedStandIn::replayHub() {
-    hub_.activate();
 }
 
 std::shared_ptr<ShellMenu> ShellPages::makeMenu(UlvarDizeve& root) {
@@ -193,11 +176,7 @@ std::shared_ptr<UlvarStage> ShellPages::makeAlarmsStage(UlvarDizeve& root) {
 }
 
 std::shared_ptr<UlvarStage> ShellPages::makeInstrumentStage(UlvarDizeve& root, int number) {
-    const UlvarStage::Context c = root.stageContext();
-    // On the tablet flagged junk the polar page is the fourth instrument page.
-    const int shown = c.properties.isJunkIpad() && number == 5 ? 4 : number;
-    return std::make_shared<LayoutStage>(c, QStringLiteral("stage%1").arg(number),
-                                         QStringLiteral("Page %1").arg(shown));
+    return ulvar::makeInstrumentStage(root.stageContext(), number);
 }
 
 }  // namespace ulvar

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace ulvar {
 
@@ -18,33 +17,18 @@ class FontFactory;
 class Juggler;
 class LiveData;
 class MessagesHandler;
-class ParserNotifier;
+struct InstrumentContext;
 class RenderTextureContainer;
 
-// Until the instrument framework comes, every instrument type makes a
-// placeholder: a framed box with the type's name and the instrument's uid and
-// state, sized to its place in the layout, so a page shows where its
-// instruments go. The framework's factories replace these.
-InstrumentFactories placeholderInstruments(const FontFactory& fonts);
-
-// Until the instrument framework's feed comes: the registered instruments
-// only listed (they get no data), and the hub's replay after a page change.
-class InstrumentFeedStandIn final : public InstrumentFeed {
-  public:
-    explicit InstrumentFeedStandIn(ParserNotifier& hub) : hub_(hub) {}
-    void addInstrument(PageInstrument& instrument) override;
-    void removeInstrument(PageInstrument& instrument) override;
-    void replayHub() override;
-    const std::vector<PageInstrument*>& registered() const { return registered_; }
-
-  private:
-    ParserNotifier& hub_;
-    std::vector<PageInstrument*> registered_;
-};
+// Until its instrument is built, every instrument type makes a placeholder: a
+// framed box with the type's name and the instrument's uid and state, sized to
+// its place in the layout, so a page shows where its instruments go. The real
+// instruments' factories replace these one type at a time.
+InstrumentFactories placeholderInstruments(const InstrumentContext& context);
 
 // The side menu and the pages as far as they are built: the side menu with
 // placeholder sections, the messages page, a stand-in of the alarms page, and
-// the instrument pages built from their layout files.
+// the six instrument pages built from their layout files.
 class ShellPages final : public ShellParts {
   public:
     // What the messages page reads and where it takes the hub's notifications.

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
 #include "display/DeviceProfile.h"
+#include "gauges/Gauges.h"
 #include "instruments/InstrumentAtlas.h"
 #include "startup/DataSide.h"
 
@@ -23,8 +24,6 @@ constexpr StandInName PUSH{"WebsocketHandler", "the cloud push channel is not op
 constexpr StandInName POLAR_LIST{"PolarFileHandler", "the local polar list is not read"};
 constexpr StandInName SOUND{"SoundHandler", "the data sound setting is not read"};
 constexpr StandInName SCREEN{"ScreenSettings", "the keep-awake setting is not read"};
-constexpr StandInName FEED{"InstrumentHandler",
-                           "the pages' instruments are placeholders that get no data"};
 constexpr StandInName ALARMS{"AlarmHandler", "alarm files are neither read nor written"};
 
 class NoCloud final : public ICloudSession {
@@ -84,7 +83,8 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device)
       saveHandler_(std::make_unique<SaveHandler>(
           [&data] { return Statuses::instance().socketStatus() && !data.link().isDemoConnected(); },
           data.polar().dataContainer())),
-      feed_(std::make_unique<InstrumentFeedStandIn>(data.hub())),
+      feed_(std::make_unique<InstrumentHandler>(data.hub(), data.liveData(), data.minMax())),
+      feedPlace_(data.liveData().listen(ParserNotifier::ListenerSlot::InstrumentHandler, *feed_)),
       messages_(std::make_unique<MessagesHandler>(data.liveData())),
       services_{storedSettings_.get(), &standIns_->cloud, &standIns_->push,
                 &standIns_->polarList, &standIns_->sound, &standIns_->screen,
@@ -93,7 +93,11 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device)
       startup_(device, properties_, services_),
       frames_(startup_.runtime()),
       fonts_(properties_),
-      assets_(properties_, data.polar(), placeholderInstruments(fonts_),
+      instrumentContext_(std::make_unique<InstrumentContext>(
+          InstrumentContext{assets_, fonts_, textures_, properties_, UnitHandler::instance(),
+                            startup_.runtime().juggler(), blinker_, services_,
+                            [this] { return root_ && root_->onMove(); }})),
+      assets_(properties_, data.polar(), instrumentFactories(),
               instrumentAtlasReader(properties_, fonts_)) {
     pages_ = std::make_unique<ShellPages>(
         ShellPages::MessagesPage{data.liveData(), UnitHandler::instance(), *messages_,
@@ -110,9 +114,18 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device)
 ShellSide::~ShellSide() {
     data_.installNotifications(nullptr);
     data_.installStateSaver(nullptr);
-    // The views go while the display and the services they hold on to are still there.
+    // The views go while the display and the services they hold on to are
+    // still there; their instruments leave the feed and the min/max tracker first.
+    feedPlace_.reset();
+    feed_->removeAll();
     root_->removeFromParent(true);
     root_.reset();
+}
+
+InstrumentFactories ShellSide::instrumentFactories() {
+    InstrumentFactories factories = placeholderInstruments(*instrumentContext_);
+    registerInstruments(factories, *instrumentContext_);
+    return factories;
 }
 
 void ShellSide::start() {
@@ -151,7 +164,6 @@ QStringList ShellSide::standIns() const {
         {services_.sound == &s.sound, SOUND},
         {services_.screen == &s.screen, SCREEN},
         {services_.alarms == &s.alarms, ALARMS},
-        {true, FEED},  // until the instrument framework brings its feed
     };
     QStringList names;
     for (const auto& [standIn, n] : all)
@@ -161,7 +173,7 @@ QStringList ShellSide::standIns() const {
 
 void ShellSide::checkServices() const {
     const QStringList names = standIns();
-    for (const StandInName& n : {CLOUD, PUSH, POLAR_LIST, SOUND, SCREEN, ALARMS, FEED}) {
+    for (const StandInName& n : {CLOUD, PUSH, POLAR_LIST, SOUND, SCREEN, ALARMS}) {
         if (!names.contains(QString::fromLatin1(n.name))) continue;
         SystemLogger::Error(QStringLiteral("shell service stand-in: %1 (%2)")
                                 .arg(QString::fromLatin1(n.name), QString::fromLatin1(n.without)));

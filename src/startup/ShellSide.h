@@ -1,5 +1,9 @@
 #pragma once
 
+#include "hub/LiveData.h"
+#include "instruments/Blinker.h"
+#include "instruments/InstrumentContext.h"
+#include "instruments/InstrumentHandler.h"
 #include "shell/AppProperties.h"
 #include "shell/MessagesHandler.h"
 #include "shell/SaveHandler.h"
@@ -26,17 +30,19 @@ struct DeviceProfile;
 
 // The shell wired as it runs: the screen model and app properties for the
 // device, the display, fonts, render textures, the asset loader with the
-// instrument type registry, and the root display object with its splash.
+// instrument type registry, the instrument feed in the hub's instrument place
+// with what every instrument is made with, and the root display object with
+// its splash.
 //
 // The shell's own services go in at once: the instrument-state saver (also
 // the data side's state saver) and the notification windows (the data side's
 // notifications). The services the shell calls that are not built yet (cloud
-// account, push channel, polar list, data sound, screen setting, alarm files,
-// the instrument feed) have stand-ins that do nothing until the install
+// account, push channel, polar list, data sound, screen setting, alarm files)
+// have stand-ins that do nothing until the install
 // functions put the real ones in; checkServices() names each stand-in still in
 // place. The parts not built yet are stand-ins too: the side menu's sections
 // are boxes of their heights, the alarms page shows a line, and the instrument
-// pages placeholders where their instruments go. The messages page takes the
+// types not built yet placeholders where their instruments go. The messages page takes the
 // hub's messages listener place.
 class ShellSide {
   public:
@@ -54,8 +60,11 @@ class ShellSide {
     const ShellServices& services() const { return services_; }
     SaveHandler& states() { return *saveHandler_; }
     NotificationHandler& notifications() { return *notifications_; }
-    // The instrument feed's stand-in: the active page's instruments, listed.
-    const InstrumentFeedStandIn& instrumentFeed() const { return *feed_; }
+    // The instrument feed: the active page's instruments.
+    const InstrumentHandler& instrumentFeed() const { return *feed_; }
+    // What every instrument is made with.
+    const InstrumentContext& instrumentContext() const { return *instrumentContext_; }
+    Blinker& blinker() { return blinker_; }
     // The hub's messages listener: it feeds the messages page while it is shown.
     MessagesHandler& messagesHandler() { return *messages_; }
     // The pop-up lists: a touch that begins outside every list closes them.
@@ -80,13 +89,16 @@ class ShellSide {
 
   private:
     struct StandIns;
+    // The placeholders, with the real instruments over them.
+    InstrumentFactories instrumentFactories();
     struct StoredSettings;
 
     DataSide& data_;
     std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<StoredSettings> storedSettings_;
     std::unique_ptr<SaveHandler> saveHandler_;
-    std::unique_ptr<InstrumentFeedStandIn> feed_;
+    std::unique_ptr<InstrumentHandler> feed_;
+    Subscription feedPlace_;
     std::unique_ptr<MessagesHandler> messages_;
     ShellServices services_;
     AppProperties properties_;
@@ -94,6 +106,8 @@ class ShellSide {
     RuntimeFrameDriver frames_;
     FontFactory fonts_;
     RenderTextureContainer textures_;
+    Blinker blinker_;
+    std::unique_ptr<InstrumentContext> instrumentContext_;
     Assets assets_;
     ListContainer popups_;
     std::unique_ptr<ShellPages> pages_;

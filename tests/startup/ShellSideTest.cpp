@@ -126,8 +126,7 @@ TEST_F(ShellSideTest, TheMessagesPageShowsTheDemoData) {
 
 TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
     ShellSide& shell = start("tablet");
-    const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler", "ScreenSettings",
-                          "InstrumentHandler"};
+    const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler", "ScreenSettings"};
     EXPECT_EQ(shell.standIns(), all) << "the alarms and the data sound are the root's own";
     EXPECT_FALSE(root->missingServices().contains("SaveHandler")) << "the shell's own saver";
     EXPECT_FALSE(root->missingServices().contains("NotificationHandler"));
@@ -172,10 +171,10 @@ TEST_F(ShellSideTest, SwipesGoThroughThePagesOfTheShippedLayoutsAndTheDotsFollow
     }
     EXPECT_EQ(titles,
               (QStringList{"Alarms", "Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6"}));
-    EXPECT_EQ(shell.instrumentFeed().registered().size(), 12u) << "only the active page's";
+    EXPECT_EQ(shell.instrumentFeed().instruments().size(), 12u) << "only the active page's";
     drag(40, 300);  // not from the menu's edge, 22 points at this scale ratio
     EXPECT_EQ(shell.root().topBar()->title(), "Page 5");
-    EXPECT_EQ(shell.instrumentFeed().registered().size(), 4u);
+    EXPECT_EQ(shell.instrumentFeed().instruments().size(), 4u);
 }
 
 // The menu button opens the side menu over its sections; only closing it

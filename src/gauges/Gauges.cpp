@@ -1,0 +1,34 @@
+#include "gauges/Gauges.h"
+
+#include "instruments/BaseInstrument.h"
+
+namespace ulvar {
+
+void registerInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
+    registerDigitalInstruments(factories, context);
+    registerDialInstruments(factories, context);
+    registerGaugeInstruments(factories, context);
+    registerPolarInstruments(factories, context);
+}
+
+// The digital read-outs (DigitalA to DigitalE).
+void registerDigitalInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
+    (void)factories, (void)context;
+}
+
+// The wind angle, ground wind, compass, heading and tactical dials.
+void registerDialInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
+    (void)factories, (void)context;
+}
+
+// Speed, depth, temperature, performance and waypoint.
+void registerGaugeInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
+    (void)factories, (void)context;
+}
+
+// The polar and its chooser.
+void registerPolarInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
+    (void)factories, (void)context;
+}
+
+}  // namespace ulvar

@@ -36,14 +36,18 @@ BaseInstrument::Fit fitOf(const DisplayObjectContainer& container) {
 }  // namespace
 
 BaseInstrument::BaseInstrument(const InstrumentContext& context, InstrumentAtlasPtr atlas)
-    : instrumentAtlas_(std::move(atlas)), intMin_(NONE), intMax_(NONE), context_(context) {
+    : instrumentAtlas_(std::move(atlas)),
+      intMin_(NONE),
+      intMax_(NONE),
+      context_(context),
+      units_(context.units) {
     fillChunks();
-    context_.units.addEventListener(
+    units_.addEventListener(
         UnitChangedEvent::CHANGE, [this](Event&) { unitChanged(); }, this);
 }
 
 BaseInstrument::~BaseInstrument() {
-    context_.units.removeEventListenersOf(this);
+    units_.removeEventListenersOf(this);
 }
 
 void BaseInstrument::completeConstruction() {

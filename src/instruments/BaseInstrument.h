@@ -157,6 +157,9 @@ class BaseInstrument : public DynamicSprite, public PageInstrument, public IMinM
     void completeConstruction();
 
     const InstrumentContext& context_;
+    // Held apart from the context: the unit handler lasts for the whole run,
+    // so an instrument kept beyond its context still leaves it cleanly.
+    UnitHandler& units_;
     QString typeName_;
     QString id_;
     MinMaxVars minMaxVars_;

@@ -28,7 +28,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
     alarms_ = std::make_unique<AlarmSide>(*data_);
 
     if (device) {
-        shell_ = std::make_unique<ShellSide>(*data_, *device);
+        shell_ = std::make_unique<ShellSide>(*data_, *device, options.moreInstruments);
         shell_->properties().setServerEndpoint(cloud.endpoints.server);
         shell_->properties().setWebsocketEndpoint(cloud.endpoints.websocket);
         // The shell's start-up restores the sign-in, then opens the push

@@ -50,6 +50,8 @@ class AppRoot {
         // CAs trusted for the cloud beside the system's roots (a private CA of
         // a local test server).
         QList<QSslCertificate> cloudCaCertificates;
+        // Instrument types over the app's own (a test's stand-in instruments).
+        ShellSide::MoreInstruments moreInstruments;
     };
 
     // `device`: the screen to run the shell on; none runs the data side alone.

@@ -76,7 +76,7 @@ struct ShellSide::StoredSettings final : IStoredSettings {
     void saveUnits() override { UnitHandler::instance().saveUnits(); }
 };
 
-ShellSide::ShellSide(DataSide& data, const DeviceProfile& device)
+ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstruments moreInstruments)
     : data_(data),
       standIns_(std::make_unique<StandIns>()),
       storedSettings_(std::make_unique<StoredSettings>()),
@@ -97,7 +97,7 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device)
           InstrumentContext{assets_, fonts_, textures_, properties_, UnitHandler::instance(),
                             startup_.runtime().juggler(), blinker_, services_,
                             [this] { return root_ && root_->onMove(); }})),
-      assets_(properties_, data.polar(), instrumentFactories(),
+      assets_(properties_, data.polar(), instrumentFactories(moreInstruments),
               instrumentAtlasReader(properties_, fonts_)) {
     pages_ = std::make_unique<ShellPages>(
         ShellPages::MessagesPage{data.liveData(), UnitHandler::instance(), *messages_,
@@ -122,9 +122,10 @@ ShellSide::~ShellSide() {
     root_.reset();
 }
 
-InstrumentFactories ShellSide::instrumentFactories() {
+InstrumentFactories ShellSide::instrumentFactories(const MoreInstruments& more) {
     InstrumentFactories factories = placeholderInstruments(*instrumentContext_);
     registerInstruments(factories, *instrumentContext_);
+    if (more) more(factories, *instrumentContext_);
     return factories;
 }
 

@@ -21,6 +21,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 namespace ulvar {
@@ -46,7 +48,11 @@ struct DeviceProfile;
 // hub's messages listener place.
 class ShellSide {
   public:
-    ShellSide(DataSide& data, const DeviceProfile& device);
+    // Puts instrument factories over those of the app's instruments (a
+    // test's stand-in instruments).
+    using MoreInstruments = std::function<void(InstrumentFactories&, const InstrumentContext&)>;
+
+    ShellSide(DataSide& data, const DeviceProfile& device, MoreInstruments moreInstruments = {});
     ~ShellSide();
     ShellSide(const ShellSide&) = delete;
     ShellSide& operator=(const ShellSide&) = delete;
@@ -90,7 +96,7 @@ class ShellSide {
   private:
     struct StandIns;
     // The placeholders, with the real instruments over them.
-    InstrumentFactories instrumentFactories();
+    InstrumentFactories instrumentFactories(const MoreInstruments& more);
     struct StoredSettings;
 
     DataSide& data_;

@@ -5,6 +5,7 @@
 #include "hub/LiveData.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ulvar {
 
@@ -164,8 +165,21 @@ void MinMaxHandler::updateMinMax(RecordKey key, const BaseSailData* record) {
         entry.minMax.setMinMaxLimit(*value);
         if (entry.instruments.empty()) continue;
         // A copy: an instrument may leave its page from inside its callback.
-        const std::vector<IMinMaxOwner*> instruments = entry.instruments;
-        for (IMinMaxOwner* instrument : instruments) {
+        // On the stack for the page sizes there are (this runs for every
+        // record stored), on the heap beyond.
+        constexpr std::size_t ON_STACK = 64;
+        std::array<IMinMaxOwner*, ON_STACK> few;
+        std::vector<IMinMaxOwner*> many;
+        const std::size_t n = entry.instruments.size();
+        IMinMaxOwner* const* instruments = few.data();
+        if (n <= ON_STACK) {
+            std::copy(entry.instruments.begin(), entry.instruments.end(), few.begin());
+        } else {
+            many = entry.instruments;
+            instruments = many.data();
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            IMinMaxOwner* instrument = instruments[k];
             try {
                 MinMaxVars* vars = instrument->minMaxVars();
                 if (!vars) continue;

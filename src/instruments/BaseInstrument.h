@@ -42,11 +42,13 @@ class BaseInstrument : public DynamicSprite, public PageInstrument, public IMinM
     static constexpr double CHUNKSIZE = 45;
     static constexpr float FINGER_SIZE = 44;
 
-    // Makes an instrument of type T (constructed from the context) under its
-    // qualified type name and runs the rest of its construction.
-    template <class T>
-    static std::shared_ptr<T> create(const InstrumentContext& context, const QString& typeName) {
-        auto instrument = std::make_shared<T>(context);
+    // Makes an instrument of type T (constructed from the context and `args`)
+    // under its qualified type name and runs the rest of its construction. An
+    // instrument made any other way has no display tree.
+    template <class T, class... Args>
+    static std::shared_ptr<T> create(const InstrumentContext& context, const QString& typeName,
+                                     Args&&... args) {
+        auto instrument = std::make_shared<T>(context, std::forward<Args>(args)...);
         instrument->typeName_ = typeName;
         instrument->completeConstruction();
         return instrument;

@@ -1,0 +1,211 @@
+// One round of the instrument feed: a record of the prepared aggregate is
+// offered to the min/max tracker (which moves the entries of the 8 read-outs
+// that show it and has them redraw their marks), then every one of 24
+// registered read-outs redraws from the whole aggregate, splitting its value
+// into digits and setting the texts that changed. Reported: time per round
+// and heap allocations per round (every malloc, Qt's included), once with
+// the values unchanged (the steady state) and once with a new value each round.
+
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "core/SentenceRecords.h"
+#include "core/Settings.h"
+#include "core/UnitHandler.h"
+#include "derived/MinMaxHandler.h"
+#include "display/Juggler.h"
+#include "display/Quad.h"
+#include "display/TextField.h"
+#include "hub/LiveData.h"
+#include "hub/ParserNotifier.h"
+#include "instruments/BaseInstrument.h"
+#include "instruments/Blinker.h"
+#include "instruments/ForgatHandler.h"
+#include "instruments/InstrumentHandler.h"
+#include "instruments/Splitter.h"
+#include "logs/SaveLogSetting.h"
+#include "polar/PolarContainer.h"
+#include "shell/AppProperties.h"
+#include "shell/ShellServices.h"
+#include "ui/FontFactory.h"
+#include "ui/QuadBatcher.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+// Every allocation of the process, Qt's included, goes through these: the
+// definitions here take the place of the C library's for the whole program.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+}
+namespace {
+std::atomic<long long> allocations{0};
+}
+extern "C" void* malloc(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+
+using namespace ulvar;
+
+namespace {
+
+struct Shown {
+    RecordKey key;
+    const char* field;
+    const char* minMaxKey;
+};
+constexpr Shown SHOWN[] = {{RecordKey::vhw, "waterSpeed", "vhw.waterSpeed"},
+                           {RecordKey::mtw, "temperature", "mtw.temperature"},
+                           {RecordKey::vwr, "windSpeed", "vwr.windSpeed"}};
+
+// A read-out of one value with its minimum and maximum and a needle, drawn as
+// the digital read-outs do.
+class BenchReadout final : public BaseInstrument {
+  public:
+    BenchReadout(const InstrumentContext& c, const Shown& shown)
+        : BaseInstrument(c, nullptr),
+          field_(*LiveData::field(shown.key, QString::fromLatin1(shown.field))),
+          key_(shown.key),
+          minMaxKey_(QString::fromLatin1(shown.minMaxKey)) {}
+
+    void updateDatas(const LiveData& datas, bool needTween) override {
+        const std::optional<double> v = datas.reading(field_);
+        if (datas.freshness(key_) == Freshness::Fresh) context().blinker.removeObject(a_.get());
+        if (!v) {
+            setTextIfChanged(a_.get(), QLatin1String("---"));
+            setTextIfChanged(b_.get(), QLatin1String("-"));
+            needle_->forgat(std::nan(""));
+            return;
+        }
+        setTextIfChanged(a_.get(), splitter_.withValue(*v).a3().view());
+        setTextIfChanged(b_.get(), splitter_.b1().view());
+        needle_->forgat(*v * 10, {needTween});
+    }
+    void updateState(const QString&) override {}
+    void dataInvalidated(RecordKey) override {}
+    void unitChanged() override {}
+    void minMaxChanged() override {
+        const MinMax& m = *minMaxEntries().begin()->second;
+        setTextIfChanged(min_.get(), splitter_.withValue(m.min).a3().view());
+        setTextIfChanged(max_.get(), splitter_.withValue(m.max).a3().view());
+    }
+
+  protected:
+    void buildComponents() override {
+        for (TextFieldPtr* f : {&a_, &b_, &min_, &max_}) {
+            *f = context().fonts.getWhiteRightFont(40, 20, 16);
+            addChild(*f);
+        }
+        auto needle = std::make_shared<Quad>(2, 30);
+        addChild(needle);
+        needle_ = std::make_unique<ForgatHandler>(needle, *this);
+    }
+    void constructed() override { addMinMax(minMaxKey_); }
+
+  private:
+    FieldRef field_;
+    RecordKey key_;
+    QString minMaxKey_;
+    Splitter splitter_;
+    TextFieldPtr a_, b_, min_, max_;
+    std::unique_ptr<ForgatHandler> needle_;
+};
+
+struct Rig {
+    Rig() {
+        AppPaths::setStorageFolder(storage.path());
+        Statuses::instance().resetForTests();
+        services.states = nullptr;
+        clock.advance(1000);
+        for (int i = 0; i < 24; ++i) {
+            auto r = BaseInstrument::create<BenchReadout>(context, "BenchReadout", SHOWN[i % 3]);
+            readouts.push_back(r);
+            feed.addInstrument(*r);
+        }
+        vhw = std::make_shared<Vhw>();
+        vhw->waterSpeed->setValue(6.4);
+        hub.updateListeners(RecordKey::vhw, vhw);
+        auto mtw = std::make_shared<Mtw>();
+        mtw->temperature->setValue(17.5);
+        hub.updateListeners(RecordKey::mtw, mtw);
+        auto vwr = std::make_shared<Vwr>();
+        vwr->windSpeed->setValue(12.2);
+        hub.updateListeners(RecordKey::vwr, vwr);
+    }
+    ~Rig() { feed.removeAll(); }
+    // What the hub does for one stored record, after stamping it.
+    void round() {
+        minMax.sailDataChanged(RecordKey::vhw);
+        feed.sailDataChanged(RecordKey::vhw);
+    }
+
+    ScopedManualClock clock;
+    QTemporaryDir storage;
+    SaveLogSetting saveLog;
+    AppProperties properties{saveLog, QString()};
+    FontFactory fonts{properties};
+    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
+    Assets assets{properties, polar};
+    RenderTextureContainer textures;
+    Juggler juggler;
+    Blinker blinker;
+    ShellServices services;
+    InstrumentContext context{
+        assets,  fonts,   textures, properties,          UnitHandler::instance(),
+        juggler, blinker, services, [] { return false; }};
+    HubServices hubServices;
+    ParserNotifier hub{hubServices, Statuses::instance()};
+    LiveData live{hub};
+    MinMaxHandler minMax{live, UnitHandler::instance()};
+    Subscription minMaxPlace = live.listen(ParserNotifier::ListenerSlot::MinMaxHandler, minMax);
+    InstrumentHandler feed{hub, live, minMax};
+    std::vector<std::shared_ptr<BenchReadout>> readouts;
+    std::shared_ptr<Vhw> vhw;
+};
+
+void BM_FeedRoundSteady(benchmark::State& state) {
+    Rig rig;
+    for (int i = 0; i < 10; ++i) rig.round();  // settled: texts and needles in place
+    const long long before = allocations.load();
+    for (auto _ : state) rig.round();
+    state.counters["allocs/round"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FeedRoundSteady)->Unit(benchmark::kMicrosecond);
+
+// The speed moves by a tenth every round: 8 read-outs set a new tenth digit
+// and restart their needle's tween, and the maximum climbs.
+void BM_FeedRoundChanging(benchmark::State& state) {
+    Rig rig;
+    double speed = 6.4;
+    for (int i = 0; i < 10; ++i) rig.round();
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        speed += 0.1;
+        if (speed > 60) speed = 6.4;
+        rig.vhw->waterSpeed->setValue(speed);
+        rig.round();
+    }
+    state.counters["allocs/round"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FeedRoundChanging)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

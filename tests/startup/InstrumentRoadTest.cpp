@@ -32,6 +32,7 @@ class InstrumentRoadTest : public ::testing::Test {
         UlvarLocalStore::resetForTests();
     }
     void TearDown() override {
+        stubs.clear();  // instruments go before what they were made with
         root.reset();
         AisContainer::resetForTests();
         Direction::resetVariationForTests();

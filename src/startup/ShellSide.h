@@ -22,7 +22,6 @@
 #include <QStringList>
 
 #include <functional>
-
 #include <memory>
 
 namespace ulvar {

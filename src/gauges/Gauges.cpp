@@ -16,11 +16,6 @@ void registerDigitalInstruments(InstrumentFactories& factories, const Instrument
     (void)factories, (void)context;
 }
 
-// The wind angle, ground wind, compass, heading and tactical dials.
-void registerDialInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
-    (void)factories, (void)context;
-}
-
 // Speed, depth, temperature, performance and waypoint.
 void registerGaugeInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
     (void)factories, (void)context;

@@ -9,6 +9,8 @@ class Assets;
 class Blinker;
 class FontFactory;
 class Juggler;
+class LLNAngle;
+class PolarContainer;
 class RenderTextureContainer;
 class UnitHandler;
 struct ShellServices;
@@ -33,6 +35,10 @@ struct InstrumentContext {
     const ShellServices& services;
     // The root display object's onMove(): a one-finger drag is under way.
     std::function<bool()> swipeUnderWay;
+    // The lay-line settings and the loaded polar, for the instruments that
+    // read them (none: such an instrument goes without).
+    LLNAngle* laylines = nullptr;
+    const PolarContainer* polar = nullptr;
 };
 
 }  // namespace ulvar

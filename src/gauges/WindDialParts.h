@@ -1,0 +1,112 @@
+#pragma once
+
+// Small pieces the round dials (wind angle, ground wind, compass, heading and
+// the tactical compass) share: a read-out of two digit fields, a static group
+// drawn once into a named render texture, blinking that leaves hidden parts
+// hidden, and angles kept on one turn.
+
+#include "core/Unit.h"
+#include "display/DisplayObject.h"
+#include "display/TextField.h"
+#include "instruments/BaseInstrument.h"
+#include "instruments/Blinker.h"
+#include "instruments/DynamicSprite.h"
+#include "instruments/InstrumentAtlas.h"
+#include "instruments/InstrumentQuadBatcher.h"
+#include "instruments/Splitter.h"
+
+#include <QLatin1String>
+#include <QString>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace ulvar::dials {
+
+inline void setText(const TextFieldPtr& field, QLatin1String text) {
+    if (field && field->text() != text) field->setText(QString(text));
+}
+inline void setText(const TextFieldPtr& field, const QString& text) {
+    if (field && field->text() != text) field->setText(text);
+}
+
+// The two live fields of a digit component: the integer part and its tenths.
+struct DigitPair {
+    DynamicSpritePtr part;
+    TextFieldPtr a;
+    TextFieldPtr b;
+
+    static DigitPair of(const DynamicSpritePtr& component) {
+        DigitPair p;
+        p.part = component;
+        if (component) {
+            p.a = component->partAs<TextField>(QStringLiteral("digi_a"));
+            p.b = component->partAs<TextField>(QStringLiteral("digi_b"));
+        }
+        return p;
+    }
+    // Integer part in at most three places (zero-filled to three when asked)
+    // and one decimal digit; hyphens when it does not fit.
+    void show(Splitter& splitter, double value, bool zeroFilled = false) const {
+        splitter.withValue(value);
+        setText(a, (zeroFilled ? splitter.a03() : splitter.a3()).view());
+        setText(b, splitter.b1().view());
+    }
+    // A speed in the user's current unit, or the placeholders.
+    void show(Splitter& splitter, const Unit& unit) const {
+        if (unit.isValidValue() && std::isfinite(unit.value()))
+            show(splitter, unit.value());
+        else
+            placeholder();
+    }
+    void placeholder() const {
+        setText(a, QLatin1String("---"));
+        setText(b, QLatin1String("-"));
+    }
+};
+
+// Degrees clockwise on the screen.
+inline void setDegrees(DisplayObject& object, double degrees) {
+    object.setRotation(static_cast<float>(degrees * std::numbers::pi / 180));
+}
+
+// An angle brought into [0, 360): 360 reads as 0. Not a number stays so.
+inline double foldTurn(double degrees) {
+    if (!std::isfinite(degrees)) return std::nan("");
+    double d = std::fmod(degrees, 360.0);
+    if (d < 0) d += 360;
+    if (d >= 360) d = 0;
+    return d;
+}
+
+// The blink of a part that shows a stale value: only a part on screen joins it.
+inline void startBlink(Blinker& blinker, const DisplayObjectPtr& part) {
+    if (part && part->visible()) blinker.addObject(part);
+}
+// Leaving the blink makes a part visible, so a hidden one is hidden again.
+inline void stopBlink(Blinker& blinker, const DisplayObjectPtr& part) {
+    if (!part || !blinker.containsObject(part.get())) return;
+    blinker.removeObject(part.get());
+}
+
+// A static group drawn once into the shared render texture `name`, its image
+// put at `fit` into `parent` under `partName`. The batcher keeps the group.
+inline std::shared_ptr<InstrumentQuadBatcher> batchInto(
+    RenderTextureContainer& textures, DynamicSprite& parent, const QString& partName,
+    const DisplayObjectPtr& group, const QString& name, BaseInstrument::Fit fit = {}) {
+    const Rect b = group->bounds();
+    const float w = std::ceil(std::max(1.f, b.x + b.width));
+    const float h = std::ceil(std::max(1.f, b.y + b.height));
+    auto batcher = std::make_shared<InstrumentQuadBatcher>(textures, w, h, name);
+    batcher->addDisplayObject(group);
+    const auto& image = batcher->quadBatch();
+    image->setPosition(fit.position.x, fit.position.y);
+    image->setPivot(fit.pivot.x, fit.pivot.y);
+    image->setTouchable(false);
+    parent.addChild(image);
+    parent.setPart(partName, image);
+    return batcher;
+}
+
+}  // namespace ulvar::dials

@@ -16,7 +16,6 @@ using dials::stopBlink;
 namespace {
 const QString BASIC = QStringLiteral("basic_common");
 const QString OWN = QStringLiteral("ground_wind");
-constexpr Color MIN_MAX_TINT = 0xFFEEA3;
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
@@ -69,17 +68,7 @@ void GroundWind::buildComponents() {
     digitalGroup_ = std::make_shared<DynamicSprite>();
     digital_ = std::make_shared<DynamicSprite>();
     atlas->getComponentAsImageWithParent(own, QStringLiteral("digital.instance9"), *digitalGroup_);
-    const auto pair = [&](const char* path, bool tinted) {
-        return DigitPair::of(atlas->getTextFieldComponentWithParent(
-            basic, QString::fromLatin1(path), *digital_, digitalGroup_.get(), VAlign::Center,
-            HAlign::Right, 1, tinted ? std::optional<Color>(MIN_MAX_TINT) : std::nullopt));
-    };
-    digi1_ = pair("digital.digi1", false);
-    digi2_ = pair("digital.digi2", false);
-    digimin1_ = pair("digital.digimin1", true);
-    digimax1_ = pair("digital.digimax1", true);
-    digimin2_ = pair("digital.digimin2", true);
-    digimax2_ = pair("digital.digimax2", true);
+    pairs_ = dials::WindDigitalPairs(*atlas, basic, *digital_, *digitalGroup_);
     digitalUnit_ =
         atlas->getComponentAsTextFieldWithParent(QStringLiteral("digital.ulabel"), *digitalGroup_);
     digitalBackgroundBatch_ =
@@ -142,17 +131,17 @@ void GroundWind::updateDatas(const LiveData& datas, bool needTween) {
     Blinker& blinker = context().blinker;
     stopBlink(blinker, needle_);
     stopBlink(blinker, analogDigits_.part);
-    stopBlink(blinker, digi1_.part);
-    stopBlink(blinker, digi2_.part);
+    stopBlink(blinker, pairs_.digi1.part);
+    stopBlink(blinker, pairs_.digi2.part);
 
     const auto* mwd = dynamic_cast<const Mwd*>(&datas.record(RecordKey::mwd));
     lastSpeed_ = mwd ? std::optional<WindSpeed>(*mwd->windSpeed) : std::nullopt;
     const std::optional<double> speed = datas.reading(speedField_);
     if (speed) {
-        digi2_.show(splitter_, *speed);
+        pairs_.digi2.show(splitter_, *speed);
         analogDigits_.show(splitter_, *speed);
     } else {
-        digi2_.placeholder();
+        pairs_.digi2.placeholder();
         analogDigits_.placeholder();
     }
 
@@ -161,14 +150,14 @@ void GroundWind::updateDatas(const LiveData& datas, bool needTween) {
     const double d = reading ? dials::foldTurn(*reading) : NONE;
     if (!std::isfinite(d)) {
         forgatHandler_->forgat(NONE);
-        digi1_.placeholder();
+        pairs_.digi1.placeholder();
         return;
     }
     forgatHandler_->forgat(d, {needTween});
-    digi1_.show(splitter_, d, true);
+    pairs_.digi1.show(splitter_, d, true);
     storeChunkAngle(d);
     const std::pair<const DisplayObjectPtr*, std::pair<double, const DigitPair*>> ends[] = {
-        {&minMarker_, {intMin_, &digimin1_}}, {&maxMarker_, {intMax_, &digimax1_}}};
+        {&minMarker_, {intMin_, &pairs_.digimin1}}, {&maxMarker_, {intMax_, &pairs_.digimax1}}};
     for (const auto& [marker, end] : ends) {
         if (!std::isfinite(end.first)) continue;
         if (*marker) {
@@ -184,8 +173,8 @@ void GroundWind::dataPreInvalidated(RecordKey key) {
     Blinker& blinker = context().blinker;
     startBlink(blinker, needle_);
     startBlink(blinker, analogDigits_.part);
-    startBlink(blinker, digi1_.part);
-    startBlink(blinker, digi2_.part);
+    startBlink(blinker, pairs_.digi1.part);
+    startBlink(blinker, pairs_.digi2.part);
 }
 
 void GroundWind::dataInvalidated(RecordKey key) {
@@ -193,8 +182,8 @@ void GroundWind::dataInvalidated(RecordKey key) {
     Blinker& blinker = context().blinker;
     stopBlink(blinker, needle_);
     stopBlink(blinker, analogDigits_.part);
-    stopBlink(blinker, digi1_.part);
-    stopBlink(blinker, digi2_.part);
+    stopBlink(blinker, pairs_.digi1.part);
+    stopBlink(blinker, pairs_.digi2.part);
     for (auto& [k, m] : *minMaxVars()) m->reset(m->unitClass());
     invalid();
 }
@@ -205,8 +194,8 @@ void GroundWind::invalid() {
     if (minMarker_) minMarker_->setVisible(false);
     if (maxMarker_) maxMarker_->setVisible(false);
     fillChunks();
-    for (const DigitPair* p :
-         {&digimin1_, &digimax1_, &digimin2_, &digimax2_, &analogDigits_, &digi1_, &digi2_})
+    for (const DigitPair* p : {&pairs_.digimin1, &pairs_.digimax1, &pairs_.digimin2,
+                               &pairs_.digimax2, &analogDigits_, &pairs_.digi1, &pairs_.digi2})
         p->placeholder();
 }
 
@@ -222,23 +211,14 @@ void GroundWind::unitChanged() {
     if (!forgatHandler_) return;
     if (lastSpeed_) {
         analogDigits_.show(splitter_, *lastSpeed_);
-        digi2_.show(splitter_, *lastSpeed_);
+        pairs_.digi2.show(splitter_, *lastSpeed_);
     }
     writeUnitLabels();
 }
 
 void GroundWind::minMaxChanged() {
     if (!forgatHandler_) return;
-    const auto it = minMaxEntries().find(MIN_MAX_KEY);
-    if (it == minMaxEntries().end()) return;
-    const MinMax& m = *it->second;
-    if (std::isfinite(m.min) && std::isfinite(m.max)) {
-        digimin2_.show(splitter_, m.min);
-        digimax2_.show(splitter_, m.max);
-    } else {
-        digimin2_.placeholder();
-        digimax2_.placeholder();
-    }
+    pairs_.showSpeedRange(minMaxEntries(), MIN_MAX_KEY, splitter_);
 }
 
 }  // namespace ulvar

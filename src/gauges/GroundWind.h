@@ -56,7 +56,8 @@ class GroundWind final : public BaseInstrument {
         digitalBackgroundBatch_;
     DisplayObjectPtr needle_, minMarker_, maxMarker_;
     TextFieldPtr analogUnit_, digitalUnit_;
-    dials::DigitPair analogDigits_, digi1_, digi2_, digimin1_, digimax1_, digimin2_, digimax2_;
+    dials::DigitPair analogDigits_;
+    dials::WindDigitalPairs pairs_;
     std::unique_ptr<ForgatHandler> forgatHandler_;
 };
 

@@ -17,7 +17,6 @@ namespace {
 
 const QString BASIC = QStringLiteral("basic_common");
 const QString WIND = QStringLiteral("wind_common");
-constexpr Color MIN_MAX_TINT = 0xFFEEA3;
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 
 // Where a pointer stands with the zoom on, and whether the angle lies outside
@@ -126,17 +125,7 @@ void WindAngleDial::buildComponents() {
     digital_ = std::make_shared<DynamicSprite>();
     atlas->getComponentAsImageWithParent(wind, QStringLiteral("digital.instance12"),
                                          *digitalGroup_);
-    const auto pair = [&](const char* path, bool tinted) {
-        return DigitPair::of(atlas->getTextFieldComponentWithParent(
-            basic, QString::fromLatin1(path), *digital_, digitalGroup_.get(), VAlign::Center,
-            HAlign::Right, 1, tinted ? std::optional<Color>(MIN_MAX_TINT) : std::nullopt));
-    };
-    digi1_ = pair("digital.digi1", false);
-    digi2_ = pair("digital.digi2", false);
-    digimin1_ = pair("digital.digimin1", true);
-    digimax1_ = pair("digital.digimax1", true);
-    digimin2_ = pair("digital.digimin2", true);
-    digimax2_ = pair("digital.digimax2", true);
+    pairs_ = dials::WindDigitalPairs(*atlas, basic, *digital_, *digitalGroup_);
     sideLabel_ = atlas->getComponentAsTextFieldWithParent(
         QStringLiteral("digital.sidelabel"), *digitalGroup_, VAlign::Bottom, HAlign::Center, 0.85f);
     digitalUnit_ =
@@ -206,15 +195,15 @@ void WindAngleDial::updateDatas(const LiveData& datas, bool needTween) {
     if (datas.freshness(kind_.main) != Freshness::Invalid) {
         stopBlink(blinker, needle_);
         stopBlink(blinker, analogDigits_.part);
-        stopBlink(blinker, digi1_.part);
-        stopBlink(blinker, digi2_.part);
+        stopBlink(blinker, pairs_.digi1.part);
+        stopBlink(blinker, pairs_.digi2.part);
         const std::optional<double> speed = datas.reading(speedField_);
         if (speed) {
             analogDigits_.show(splitter_, *speed);
-            digi2_.show(splitter_, *speed);
+            pairs_.digi2.show(splitter_, *speed);
         } else {
             analogDigits_.placeholder();
-            digi2_.placeholder();
+            pairs_.digi2.placeholder();
         }
         const std::optional<double> angle = datas.reading(angleField_);
         const std::optional<Wind> wind = windOf(datas.record(kind_.main));
@@ -222,7 +211,7 @@ void WindAngleDial::updateDatas(const LiveData& datas, bool needTween) {
             // No angle to show: no needle, no side, the range as it was.
             lastMain_.reset();
             forgatMutato_->forgat(NONE);
-            digi1_.placeholder();
+            pairs_.digi1.placeholder();
             if (!sideText_.isEmpty()) {
                 sideText_.clear();
                 dials::setText(sideLabel_, sideText_);
@@ -238,11 +227,11 @@ void WindAngleDial::updateDatas(const LiveData& datas, bool needTween) {
                 digitalBackgroundBatch_->render();
             }
             turnMain(a, needTween);
-            digi1_.show(splitter_, std::fabs(a));
+            pairs_.digi1.show(splitter_, std::fabs(a));
             if (a < 0) a += 360;
             storeChunkAngle(a);
-            if (std::isfinite(intMin_)) digimin1_.show(splitter_, intMin_);
-            if (std::isfinite(intMax_)) digimax1_.show(splitter_, intMax_);
+            if (std::isfinite(intMin_)) pairs_.digimin1.show(splitter_, intMin_);
+            if (std::isfinite(intMax_)) pairs_.digimax1.show(splitter_, intMax_);
             minMaxRotate();
         }
     }
@@ -357,8 +346,8 @@ void WindAngleDial::dataPreInvalidated(RecordKey key) {
     if (key == kind_.main) {
         startBlink(blinker, needle_);
         startBlink(blinker, analogDigits_.part);
-        startBlink(blinker, digi1_.part);
-        startBlink(blinker, digi2_.part);
+        startBlink(blinker, pairs_.digi1.part);
+        startBlink(blinker, pairs_.digi2.part);
     } else if (key == kind_.second) {
         startBlink(blinker, second_);
     }
@@ -370,8 +359,8 @@ void WindAngleDial::dataInvalidated(RecordKey key) {
     if (key == kind_.main) {
         stopBlink(blinker, needle_);
         stopBlink(blinker, analogDigits_.part);
-        stopBlink(blinker, digi1_.part);
-        stopBlink(blinker, digi2_.part);
+        stopBlink(blinker, pairs_.digi1.part);
+        stopBlink(blinker, pairs_.digi2.part);
         for (auto& [k, m] : *minMaxVars()) m->reset(m->unitClass());
         mainInvalid();
     } else if (key == kind_.second) {
@@ -386,8 +375,8 @@ void WindAngleDial::mainInvalid() {
     if (minMarker_) minMarker_->setVisible(false);
     if (maxMarker_) maxMarker_->setVisible(false);
     fillChunks();
-    for (const DigitPair* p :
-         {&analogDigits_, &digi1_, &digi2_, &digimin1_, &digimax1_, &digimin2_, &digimax2_})
+    for (const DigitPair* p : {&analogDigits_, &pairs_.digi1, &pairs_.digi2, &pairs_.digimin1,
+                               &pairs_.digimax1, &pairs_.digimin2, &pairs_.digimax2})
         p->placeholder();
     sideText_.clear();
     dials::setText(sideLabel_, sideText_);
@@ -411,23 +400,14 @@ void WindAngleDial::unitChanged() {
     if (!analog_) return;
     if (lastMain_) {
         analogDigits_.show(splitter_, lastMain_->speed);
-        digi2_.show(splitter_, lastMain_->speed);
+        pairs_.digi2.show(splitter_, lastMain_->speed);
     }
     writeUnitLabels();
 }
 
 void WindAngleDial::minMaxChanged() {
     if (!analog_) return;
-    const auto it = minMaxEntries().find(kind_.minMaxKey);
-    if (it == minMaxEntries().end()) return;
-    const MinMax& m = *it->second;
-    if (std::isfinite(m.min) && std::isfinite(m.max)) {
-        digimin2_.show(splitter_, m.min);
-        digimax2_.show(splitter_, m.max);
-    } else {
-        digimin2_.placeholder();
-        digimax2_.placeholder();
-    }
+    pairs_.showSpeedRange(minMaxEntries(), kind_.minMaxKey, splitter_);
 }
 
 }  // namespace ulvar

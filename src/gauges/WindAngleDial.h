@@ -98,7 +98,8 @@ class WindAngleDial : public BaseInstrument {
     AnimatedSpritePtr anim_;
     DisplayObjectPtr zoomBtn_, zoomIn_, zoomOut_, needle_, second_, minMarker_, maxMarker_;
     TextFieldPtr sideLabel_, analogUnit_, digitalUnit_;
-    dials::DigitPair analogDigits_, digi1_, digi2_, digimin1_, digimax1_, digimin2_, digimax2_;
+    dials::DigitPair analogDigits_;
+    dials::WindDigitalPairs pairs_;
     std::unique_ptr<ForgatHandler> forgatMutato_, forgatMutato1_;
 };
 

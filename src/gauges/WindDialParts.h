@@ -21,6 +21,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 namespace ulvar::dials {
 
@@ -89,6 +90,45 @@ inline void stopBlink(Blinker& blinker, const DisplayObjectPtr& part) {
     if (!part || !blinker.containsObject(part.get())) return;
     blinker.removeObject(part.get());
 }
+
+// The six read-outs of a wind-style digital face: the value and the speed,
+// each with its minimum and maximum (those tinted), their backdrops laid into
+// `backdrops` to be drawn once, the live fields into `layer`.
+struct WindDigitalPairs {
+    static constexpr Color MIN_MAX_TINT = 0xFFEEA3;
+
+    DigitPair digi1, digi2, digimin1, digimax1, digimin2, digimax2;
+
+    WindDigitalPairs() = default;
+    WindDigitalPairs(const InstrumentAtlas& atlas, const TexturePtr& picture, DynamicSprite& layer,
+                     DynamicSprite& backdrops) {
+        const auto pair = [&](const char* path, bool tinted) {
+            return DigitPair::of(atlas.getTextFieldComponentWithParent(
+                picture, QString::fromLatin1(path), layer, &backdrops, VAlign::Center,
+                HAlign::Right, 1, tinted ? std::optional<Color>(MIN_MAX_TINT) : std::nullopt));
+        };
+        digi1 = pair("digital.digi1", false);
+        digi2 = pair("digital.digi2", false);
+        digimin1 = pair("digital.digimin1", true);
+        digimax1 = pair("digital.digimax1", true);
+        digimin2 = pair("digital.digimin2", true);
+        digimax2 = pair("digital.digimax2", true);
+    }
+    // The speed's minimum and maximum from the tracker's entry: both numbers,
+    // or both placeholders.
+    void showSpeedRange(const MinMaxVars& entries, const QString& key, Splitter& splitter) const {
+        const auto it = entries.find(key);
+        if (it == entries.end()) return;
+        const MinMax& m = *it->second;
+        if (std::isfinite(m.min) && std::isfinite(m.max)) {
+            digimin2.show(splitter, m.min);
+            digimax2.show(splitter, m.max);
+        } else {
+            digimin2.placeholder();
+            digimax2.placeholder();
+        }
+    }
+};
 
 // A static group drawn once into the shared render texture `name`, its image
 // put at `fit` into `parent` under `partName`. The batcher keeps the group.

@@ -11,11 +11,6 @@ using namespace ulvar::test;
 
 namespace {
 
-bool same(double a, double b) {
-    double d = std::fmod(std::fabs(a - b), 360.0);
-    return d < 0.01 || d > 359.99;
-}
-
 class CompassDialTest : public ::testing::Test {
   protected:
     void heading(double h) {

@@ -15,9 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace ulvar::test {
+
+// Two turns are the same place on the dial.
+inline bool same(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return d < 0.01 || d > 359.99;
+}
 
 struct DialRig {
     DialRig() {

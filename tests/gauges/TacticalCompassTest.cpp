@@ -14,11 +14,6 @@ using namespace ulvar::test;
 
 namespace {
 
-bool same(double a, double b) {
-    double d = std::fmod(std::fabs(a - b), 360.0);
-    return d < 0.01 || d > 359.99;
-}
-
 class TacticalTest : public ::testing::Test {
   protected:
     TacticalTest() {

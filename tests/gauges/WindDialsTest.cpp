@@ -16,12 +16,6 @@ using namespace ulvar::test;
 
 namespace {
 
-// Two turns are the same place on the dial.
-bool same(double a, double b) {
-    double d = std::fmod(std::fabs(a - b), 360.0);
-    return d < 0.01 || d > 359.99;
-}
-
 class WindDialTest : public ::testing::Test {
   protected:
     void apparent(double angle, double speed = 10) {

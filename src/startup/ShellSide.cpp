@@ -93,11 +93,10 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstrument
       startup_(device, properties_, services_),
       frames_(startup_.runtime()),
       fonts_(properties_),
-      instrumentContext_(std::make_unique<InstrumentContext>(
-          InstrumentContext{assets_, fonts_, textures_, properties_, UnitHandler::instance(),
-                            startup_.runtime().juggler(), blinker_, services_,
-                            [this] { return root_ && root_->onMove(); }, &LLNAngle::instance(),
-                            &data.polar()})),
+      instrumentContext_(std::make_unique<InstrumentContext>(InstrumentContext{
+          assets_, fonts_, textures_, properties_, UnitHandler::instance(),
+          startup_.runtime().juggler(), blinker_, services_,
+          [this] { return root_ && root_->onMove(); }, &LLNAngle::instance(), &data.polar()})),
       assets_(properties_, data.polar(), instrumentFactories(moreInstruments),
               instrumentAtlasReader(properties_, fonts_)) {
     pages_ = std::make_unique<ShellPages>(

@@ -16,11 +16,6 @@ void registerDigitalInstruments(InstrumentFactories& factories, const Instrument
     (void)factories, (void)context;
 }
 
-// Speed, depth, temperature, performance and waypoint.
-void registerGaugeInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
-    (void)factories, (void)context;
-}
-
 // The polar and its chooser.
 void registerPolarInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
     (void)factories, (void)context;

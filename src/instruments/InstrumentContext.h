@@ -12,6 +12,7 @@ class Juggler;
 class LLNAngle;
 class PolarContainer;
 class RenderTextureContainer;
+class SpeedToUse;
 class UnitHandler;
 struct ShellServices;
 
@@ -35,10 +36,13 @@ struct InstrumentContext {
     const ShellServices& services;
     // The root display object's onMove(): a one-finger drag is under way.
     std::function<bool()> swipeUnderWay;
-    // The lay-line settings and the loaded polar, for the instruments that
-    // read them (none: such an instrument goes without).
+    // The lay-line settings, the polar service (the loaded polar, and the reset
+    // that clears the performance targets) and which boat speed the
+    // performance instruments show; none where nothing provides them (such an
+    // instrument goes without).
     LLNAngle* laylines = nullptr;
-    const PolarContainer* polar = nullptr;
+    PolarContainer* polar = nullptr;
+    SpeedToUse* speedToUse = nullptr;
 };
 
 }  // namespace ulvar

@@ -96,7 +96,8 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstrument
       instrumentContext_(std::make_unique<InstrumentContext>(InstrumentContext{
           assets_, fonts_, textures_, properties_, UnitHandler::instance(),
           startup_.runtime().juggler(), blinker_, services_,
-          [this] { return root_ && root_->onMove(); }, &LLNAngle::instance(), &data.polar()})),
+          [this] { return root_ && root_->onMove(); }, &LLNAngle::instance(), &data.polar(),
+          &SpeedToUse::instance()})),
       assets_(properties_, data.polar(), instrumentFactories(moreInstruments),
               instrumentAtlasReader(properties_, fonts_)) {
     pages_ = std::make_unique<ShellPages>(

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace ulvar::test {
 
@@ -49,6 +51,7 @@ class GaugeRig : public ::testing::Test {
         auto g = BaseInstrument::create<T>(rig.context, QLatin1String(type));
         g->setId(QStringLiteral("stage1_%1").arg(++made));
         feed.addInstrument(*g);
+        instruments.push_back(g);
         return g;
     }
     void store(RecordKey key, std::shared_ptr<BaseSailData> record) {
@@ -80,6 +83,8 @@ class GaugeRig : public ::testing::Test {
     InstrumentHandler feed{hub, live, minMax};
     Subscription feedPlace = live.listen(ParserNotifier::ListenerSlot::InstrumentHandler, feed);
     int made = 0;
+    // Kept until the feed has let them go.
+    std::vector<std::shared_ptr<BaseInstrument>> instruments;
 };
 
 }  // namespace ulvar::test

@@ -23,15 +23,13 @@ void setText(TextField& field, const QString& text) {
 }
 
 // A container part placed by its record, without a picture of its own.
-DisplayObjectPtr containerIn(const InstrumentAtlas* atlas, const QString& path,
+DynamicSpritePtr containerIn(const InstrumentAtlas* atlas, const QString& path,
                              DynamicSprite& parent) {
-    std::shared_ptr<Sprite> s;
-    if (atlas) s = atlas->getComponentAsSpriteWithParent(TexturePtr(), path, parent, false, false);
-    if (!s) {
-        s = std::make_shared<DynamicSprite>();
-        parent.addChild(s);
-        parent.setPart(path.section(QLatin1Char('.'), -1), s);
-    }
+    DynamicSpritePtr s;
+    if (atlas) s = atlas->getComponentAsDynamicSprite(TexturePtr(), path, false, false);
+    if (!s) s = std::make_shared<DynamicSprite>();
+    parent.addChild(s);
+    parent.setPart(path.section(QLatin1Char('.'), -1), s);
     return s;
 }
 
@@ -104,16 +102,11 @@ void WaypointHU::buildComponents() {
     analogName_ = gaugeText(atlas, QStringLiteral("analog.wpname"), *analog_);
     auto boat = containerIn(atlas, QStringLiteral("analog.boat"), *analog_);
     boat_ = boat;
-    if (auto b = std::dynamic_pointer_cast<DynamicSprite>(boat)) {
-        gaugeImage(atlas, wp, QStringLiteral("analog.boat.boatc"), *b);
-        boatCourse_ = gaugeImage(atlas, wp, QStringLiteral("analog.boat.course"), *b);
-    }
+    gaugeImage(atlas, wp, QStringLiteral("analog.boat.boatc"), *boat);
+    boatCourse_ = gaugeImage(atlas, wp, QStringLiteral("analog.boat.course"), *boat);
     auto course = containerIn(atlas, QStringLiteral("analog.course"), *analog_);
     course_ = course;
-    if (auto c = std::dynamic_pointer_cast<DynamicSprite>(course))
-        courseVissza_ = gaugeImage(atlas, wp, QStringLiteral("analog.course.course_vissza"), *c);
-    if (!boatCourse_) boatCourse_ = std::make_shared<Sprite>();
-    if (!courseVissza_) courseVissza_ = std::make_shared<Sprite>();
+    courseVissza_ = gaugeImage(atlas, wp, QStringLiteral("analog.course.course_vissza"), *course);
     steerLeft_ = scaled("analog.steer_left", *analog_);
     steerRight_ = scaled("analog.steer_right", *analog_);
 

@@ -24,14 +24,6 @@ constexpr std::uint32_t MIN_MAX_TINT = 0xFFEEA3;
 constexpr double SCALE_START = 30;
 constexpr double SCALE_END = 330;
 
-struct SpeedRow {
-    double factor;
-    const char* id;
-    double oneUnit;
-};
-constexpr std::array<SpeedRow, 4> SPEED_ROWS = {
-    {{1, "kts", 15}, {1.150779, "mph", 15}, {1.852, "kmph", 10}, {0.514444, "mps", 30}}};
-
 // Two decimals, as the boat speeds are kept.
 double hundredths(std::optional<double> v) {
     return v ? std::round(*v * 100) / 100 : std::nan("");
@@ -82,7 +74,7 @@ void Perf1::buildComponents() {
         arcInfo ? *arcInfo : none, ImageMaskOptions{210.0, 150.0, std::nullopt});
     analog_->addChild(arc_);
     analog_->setPart(QStringLiteral("masked_mc"), arc_);
-    for (const SpeedRow& r : SPEED_ROWS)
+    for (const SpeedScaleRow& r : speedScaleRows())
         faces_.emplace_back(
             QLatin1String(r.id),
             gaugeImage(atlas, perf, QStringLiteral("analog.szlap_") + r.id, *analog_));
@@ -108,7 +100,7 @@ void Perf1::buildComponents() {
     gaugeReadout(atlas, perf, QStringLiteral("analog.digi1"), *analogi_, *center_, centre_);
 
     gaugeImage(atlas, perf, QStringLiteral("digital.instance16"), *digitalBackground_);
-    for (const SpeedRow& r : SPEED_ROWS)
+    for (const SpeedScaleRow& r : speedScaleRows())
         unitPictures_.emplace_back(
             QLatin1String(r.id),
             gaugeImage(atlas, speed, QStringLiteral("digital.unit_") + r.id, *digitalBackground_));
@@ -374,10 +366,7 @@ void Perf1::uchange() {
     }
     for (auto& [id, face] : faces_) face->setVisible(false);
     for (auto& [id, picture] : unitPictures_) picture->setVisible(false);
-    const double factor = context().units.speed();
-    const SpeedRow* row = &SPEED_ROWS[0];
-    for (const SpeedRow& r : SPEED_ROWS)
-        if (r.factor == factor) row = &r;
+    const SpeedScaleRow* row = &speedScaleFor(context().units.speed());
     oneUnit_ = row->oneUnit;
     for (auto& [id, face] : faces_)
         if (id == QLatin1String(row->id)) face->setVisible(true);

@@ -26,15 +26,10 @@ QString path(const char* face, const QString& part) {
     return QLatin1String(face) + QLatin1Char('.') + part;
 }
 
-struct SpeedRow {
-    double factor;
-    const char* id;
-    double oneUnit;
-};
-constexpr std::array<SpeedRow, 4> SPEED_ROWS = {{{Speed::KTS, "kts", 15},
-                                                 {Speed::MPH, "mph", 15},
-                                                 {Speed::KMH, "kmph", 10},
-                                                 {Speed::MS, "mps", 30}}};
+constexpr std::array<SpeedScaleRow, 4> SPEED_ROWS = {{{Speed::KTS, "kts", 15},
+                                                      {Speed::MPH, "mph", 15},
+                                                      {Speed::KMH, "kmph", 10},
+                                                      {Speed::MS, "mps", 30}}};
 struct TemperatureRow {
     double code;
     const char* id;
@@ -172,6 +167,16 @@ void TwoFaceInstrument::digitalis() {
     if (context().services.states) context().services.states->setState(id(), actualState);
 }
 
+const std::array<SpeedScaleRow, 4>& speedScaleRows() {
+    return SPEED_ROWS;
+}
+
+const SpeedScaleRow& speedScaleFor(double factor) {
+    for (const SpeedScaleRow& r : SPEED_ROWS)
+        if (r.factor == factor) return r;
+    return SPEED_ROWS[0];
+}
+
 std::shared_ptr<Unit> unitIn(const LiveData& datas, const FieldRef& field) {
     return unitOf(field.descriptor().get(datas.record(field.key())));
 }
@@ -215,7 +220,7 @@ void DialGauge::buildComponents() {
     gaugeImage(atlas, speed, QStringLiteral("analog.instance2"), *analog_);
     const auto ids = [this](auto&& each) {
         if (spec_.scale == Scale::Speed)
-            for (const SpeedRow& r : SPEED_ROWS) each(QLatin1String(r.id));
+            for (const SpeedScaleRow& r : SPEED_ROWS) each(QLatin1String(r.id));
         else
             for (const TemperatureRow& r : TEMPERATURE_ROWS) each(QLatin1String(r.id));
     };
@@ -406,10 +411,7 @@ void DialGauge::uchange() {
     for (auto& [id, picture] : unitPictures_) picture->setVisible(false);
     QLatin1String id;
     if (spec_.scale == Scale::Speed) {
-        const double factor = context().units.speed();
-        const SpeedRow* row = &SPEED_ROWS[0];
-        for (const SpeedRow& r : SPEED_ROWS)
-            if (r.factor == factor) row = &r;
+        const SpeedScaleRow* row = &speedScaleFor(context().units.speed());
         id = QLatin1String(row->id);
         unit_ = row->oneUnit;
         offset_ = 0;

@@ -76,6 +76,17 @@ std::shared_ptr<InstrumentTextField> gaugeText(const InstrumentAtlas* atlas, con
 // A named layer of an instrument (not yet added to it).
 DynamicSpritePtr gaugeLayer(DynamicSprite& owner, const char* name);
 
+// The dial scale of a speed unit: its picture suffix and dial degrees per unit.
+struct SpeedScaleRow {
+    double factor;
+    const char* id;
+    double oneUnit;
+};
+// Knots, mph, km/h, m/s, in that order.
+const std::array<SpeedScaleRow, 4>& speedScaleRows();
+// The row of the factor (compared exactly); the knots row for any other.
+const SpeedScaleRow& speedScaleFor(double factor);
+
 // The unit object behind a field of the record under its key now, or null.
 std::shared_ptr<Unit> unitIn(const LiveData& datas, const FieldRef& field);
 // The field reference of a field known to exist (a misspelt name fails at start).

@@ -11,11 +11,6 @@ void registerInstruments(InstrumentFactories& factories, const InstrumentContext
     registerPolarInstruments(factories, context);
 }
 
-// The digital read-outs (DigitalA to DigitalE).
-void registerDigitalInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
-    (void)factories, (void)context;
-}
-
 // The polar and its chooser.
 void registerPolarInstruments(InstrumentFactories& factories, const InstrumentContext& context) {
     (void)factories, (void)context;

@@ -100,6 +100,10 @@ void BaseDigital::buildComponents() {
                                                         *digital_);
         unit_ = atlas->getComponentAsTextFieldWithParent(QStringLiteral("digital.unit"), *digital_);
     }
+    // Four places (the air pressure) are drawn smaller to fit the field made
+    // for three; fewer never change size.
+    for (const auto& f : {digiA_, minA_, maxA_})
+        if (f) f->setAutoScale(true);
     for (const auto& mark : {degree_, degreeS_, degreeP_}) setShown(mark, false);
     if (selector) selector_ = selector->getBounds(background_.get());
     if (label_ && selector_.height > 0) label_->setHeight(std::trunc(selector_.height));
@@ -173,11 +177,7 @@ void BaseDigital::showValue(bool withUnit) {
         setShown(degreeP_, !starboard);
         writeDigits(digiA_.get(), digiB_.get(), std::fabs(*value));
     } else {
-        // The air pressure lies above 999 hPa most of the time: its whole
-        // number is shown in four places rather than as a placeholder.
-        const bool pressure = item.field()->descriptor().unitKind == UnitKind::Pressure &&
-                              *value >= 1000 && *value < 10000;
-        writeDigits(digiA_.get(), digiB_.get(), *value, pressure);
+        writeDigits(digiA_.get(), digiB_.get(), *value, fourPlaces(*value));
     }
     hasValue_ = true;
 }
@@ -216,6 +216,14 @@ void BaseDigital::labelUnit() {
     }
 }
 
+bool BaseDigital::fourPlaces(double value) const {
+    // The air pressure lies above 999 hPa most of the time: its whole number
+    // is shown in four places rather than as a placeholder.
+    const std::optional<FieldRef>& field = entry().field();
+    return field && field->descriptor().unitKind == UnitKind::Pressure && value >= 1000 &&
+           value < 10000;
+}
+
 void BaseDigital::writeDigits(TextField* a, TextField* b, double value, bool fourDigits) {
     splitter_.withValue(value);
     setTextIfChanged(a, (fourDigits ? splitter_.a4() : splitter_.a3()).view());
@@ -238,8 +246,8 @@ void BaseDigital::showInvalid() {
 void BaseDigital::showMinMax() {
     const std::shared_ptr<MinMax> m = tracker(entry());
     if (m && std::isfinite(m->min) && std::isfinite(m->max)) {
-        writeDigits(minA_.get(), minB_.get(), m->min);
-        writeDigits(maxA_.get(), maxB_.get(), m->max);
+        writeDigits(minA_.get(), minB_.get(), m->min, fourPlaces(m->min));
+        writeDigits(maxA_.get(), maxB_.get(), m->max, fourPlaces(m->max));
         return;
     }
     for (TextField* f : {minA_.get(), maxA_.get()}) setTextIfChanged(f, QLatin1String("---"));

@@ -51,6 +51,7 @@ class BaseDigital : public BaseInstrument {
 
     // The catalogue index shown (0 to 26).
     int currentIndex() const { return current_; }
+    const DigitalDropdownListItem& currentEntry() const { return entry(); }
     const QString& actualState() const { return actualState_; }
     bool hasValue() const { return hasValue_; }
     DigitalDropdown* dropdown() const { return dropdown_.get(); }
@@ -74,6 +75,7 @@ class BaseDigital : public BaseInstrument {
     void labelUnit();
     void showInvalid();
     void showMinMax();
+    bool fourPlaces(double value) const;
     void writeDigits(TextField* a, TextField* b, double value, bool fourDigits = false);
     void stopBlinking();
     void startBlinking();

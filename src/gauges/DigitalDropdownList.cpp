@@ -105,10 +105,11 @@ int DigitalDropdownList::indexAt(float y) const {
 }
 
 void DigitalDropdownList::drawPicture(const FontFactory& fonts, double screenScaleRatio) {
-    (void)screenScaleRatio;
     Sprite group;
     group.addChild(std::make_shared<Quad>(w_, ITEM_COUNT * itemHeight_, COLOR));
-    const float fontSize = 0.7f * itemHeight_;
+    // The font factory takes sizes of the artwork's pixels, which it scales
+    // by the ratio itself.
+    const float fontSize = 0.7f * itemHeight_ / static_cast<float>(screenScaleRatio);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         TextFieldPtr label = fonts.getBlackLeftFont(std::max(1.0f, w_ - 3), itemHeight_, fontSize);
         label->setText(items_[i]->label());

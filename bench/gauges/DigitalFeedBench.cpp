@@ -1,0 +1,182 @@
+// One round of the instrument feed to the 24 real digital read-outs of two
+// page-6 layouts (the shipped artwork, their catalogue entries): a record is
+// offered to the min/max tracker, then every read-out redraws from the whole
+// aggregate. Reported: time per round and heap allocations per round (every
+// malloc, Qt's included), with the values unchanged (the steady state) and
+// with a new boat speed every round. The executable's main() is the wind
+// dials' benchmark's.
+
+#include "base/AppPaths.h"
+#include "base/Clock.h"
+#include "core/RecordRegistry.h"
+#include "core/Settings.h"
+#include "core/UnitHandler.h"
+#include "derived/MinMaxHandler.h"
+#include "display/Juggler.h"
+#include "gauges/Digital.h"
+#include "gauges/Gauges.h"
+#include "hub/LiveData.h"
+#include "hub/ParserNotifier.h"
+#include "instruments/Blinker.h"
+#include "instruments/InstrumentAtlas.h"
+#include "instruments/InstrumentHandler.h"
+#include "logs/SaveLogSetting.h"
+#include "polar/PolarContainer.h"
+#include "shell/AppProperties.h"
+#include "shell/ShellServices.h"
+#include "ui/FontFactory.h"
+#include "ui/QuadBatcher.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+// Every allocation of the process goes through these: the definitions here
+// take the place of the C library's for the whole program.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+}
+namespace {
+std::atomic<long long> allocations{0};
+}
+extern "C" void* malloc(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+
+using namespace ulvar;
+
+namespace {
+
+// The catalogue entries of the shipped 2:3 page 6.
+constexpr int PAGE6[] = {9, 8, 5, 3, 2, 0, 4, 12, 13, 15, 10, 11};
+
+struct Rig {
+    Rig() {
+        AppPaths::setStorageFolder(storage.path());
+        Statuses::instance().resetForTests();
+        properties.setScreenScaleRatio(2);
+        clock.advance(1000);
+        assets.loadAssets({}, [] {});
+        for (int i = 0;
+             i < 100000 && (assets.assets().isLoading() || assets.uiAssets().isLoading()); ++i)
+            clock.advance(1);
+        assets.loadInstruments();
+        InstrumentFactories factories;
+        registerDigitalInstruments(factories, context);
+        const auto make = factories.at(QStringLiteral("components.instruments.digital.DigitalA"));
+        for (int i = 0; i < 24; ++i) {
+            auto d = std::dynamic_pointer_cast<BaseDigital>(make());
+            d->setId(QStringLiteral("stage6_%1").arg(i + 1));
+            d->updateState(QString::number(PAGE6[i % 12]));
+            readouts.push_back(d);
+            feed.addInstrument(*d);
+        }
+        store("positionandspeed", {{"sog", 6.4}, {"cog", 212.3}});
+        store("apparentwind", {{"windAngle", -35.2}, {"windSpeed", 14.6}, {"windDirection", 180}});
+        store("truewindc", {{"windAngle", -48.1}, {"windSpeed", 12.2}, {"windDirection", 168}});
+        store("heading", {{"heading", 215.5}});
+        store("waterdepth", {{"waterDepthWithOffset", 12.3}});
+        store("vmgwind", {{"wind", 4.1}});
+        store("vmgwaypoint", {{"waypoint", 5.2}});
+        vhw = store("vhw", {{"waterSpeed", 6.1}});
+    }
+    ~Rig() { feed.removeAll(); }
+
+    std::shared_ptr<BaseSailData> store(const QString& key,
+                                        std::initializer_list<std::pair<const char*, double>> f) {
+        auto record = RecordRegistry::create(key);
+        for (const auto& [field, raw] : f) {
+            const FieldDescriptor* d = record->fieldDescriptor(QString::fromLatin1(field));
+            if (!d) std::abort();
+            if (const auto unit = unitOf(d->get(*record)))
+                unit->setValue(raw);
+            else
+                d->set(*record, raw);
+        }
+        hub.updateListeners(key, record);
+        return record;
+    }
+    // What the hub does for one stored record, after stamping it.
+    void round() {
+        minMax.sailDataChanged(RecordKey::vhw);
+        feed.sailDataChanged(RecordKey::vhw);
+    }
+    void setSpeed(double knots) {
+        unitOf(vhw->fieldDescriptor(QStringLiteral("waterSpeed"))->get(*vhw))->setValue(knots);
+        // The aggregate keeps its own record: write the new value into it.
+        const BaseSailData& live = liveData.record(RecordKey::vhw);
+        unitOf(live.fieldDescriptor(QStringLiteral("waterSpeed"))->get(live))->setValue(knots);
+    }
+
+    ScopedManualClock clock;
+    QTemporaryDir storage;
+    SaveLogSetting saveLog;
+    AppProperties properties{saveLog, QString()};
+    FontFactory fonts{properties};
+    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
+    Assets assets{properties, polar, InstrumentFactories{},
+                  instrumentAtlasReader(properties, fonts)};
+    RenderTextureContainer textures;
+    Juggler juggler;
+    Blinker blinker;
+    ShellServices services;
+    InstrumentContext context{
+        assets,  fonts,   textures, properties,          UnitHandler::instance(),
+        juggler, blinker, services, [] { return false; }};
+    HubServices hubServices;
+    ParserNotifier hub{hubServices, Statuses::instance()};
+    LiveData liveData{hub};
+    MinMaxHandler minMax{liveData, UnitHandler::instance()};
+    Subscription minMaxPlace = liveData.listen(ParserNotifier::ListenerSlot::MinMaxHandler, minMax);
+    InstrumentHandler feed{hub, liveData, minMax};
+    std::vector<std::shared_ptr<BaseDigital>> readouts;
+    std::shared_ptr<BaseSailData> vhw;
+};
+
+void BM_DigitalFeedRoundSteady(benchmark::State& state) {
+    Rig rig;
+    for (int i = 0; i < 10; ++i) rig.round();  // settled: texts and marks in place
+    for (const auto& d : rig.readouts)
+        if (!d->hasValue()) state.SkipWithError("a read-out shows no value");
+    const long long before = allocations.load();
+    for (auto _ : state) rig.round();
+    state.counters["allocs/round"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_DigitalFeedRoundSteady)->Unit(benchmark::kMicrosecond);
+
+// The boat speed moves by a tenth every round: the two STW read-outs set a
+// new tenth digit and their maximum climbs.
+void BM_DigitalFeedRoundChanging(benchmark::State& state) {
+    Rig rig;
+    double speed = 6.1;
+    for (int i = 0; i < 10; ++i) rig.round();
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        speed += 0.1;
+        if (speed > 60) speed = 6.1;
+        rig.setSpeed(speed);
+        rig.round();
+    }
+    state.counters["allocs/round"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_DigitalFeedRoundChanging)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -154,80 +154,190 @@ TEST_F(DigitalTest, CatalogueHoldsTheTwentySevenEntriesInOrder) {
 
 // What a read-out shows of a value of its entry (the shipped units: knots,
 // metres, degrees Celsius, hPa).
-TEST_F(DigitalTest, ValuesPlaceholdersAndMarksAsOneTable) {
+// What a read-out shows in each case worth a look, as one table: values of
+// every kind of entry, missing, stale and invalid records, new and restored
+// read-outs, choices, invalidation, unit changes and taps (the shipped units:
+// knots, metres, degrees Celsius, hPa).
+TEST_F(DigitalTest, EdgeCasesAsOneTable) {
+    using Setup = std::function<void(DigitalTest&, BaseDigital&)>;
     struct Row {
         const char* what;
-        int index;
-        std::function<void(DigitalTest&)> setup;
+        const char* state;  // restored before the feed's first redraw; none: not restored
+        Setup setup;
         const char* value;  // digi_a|digi_b
         const char* marks;
-        const char* unit;  // the unit text, when the unit field is shown
+        const char* unit = "";  // the unit text, when the unit field is shown
         bool blinks = false;
+        const char* label = nullptr;
+        const char* minMax = nullptr;
+        bool open = false;  // the drop-down
     };
-    const auto storeOne = [](const char* key, const char* field, double raw) {
-        return [=](DigitalTest& t) { t.store(key, field, raw); };
+    const auto storeOne = [](const char* key, const char* field, double raw) -> Setup {
+        return [=](DigitalTest& t, BaseDigital&) { t.store(key, field, raw); };
+    };
+    const auto stale = [](const char* key, const char* field, double raw) {
+        return [=](DigitalTest& t) {
+            t.store(key, field, raw);
+            t.rig.loaded.clock.advance(35000);
+            t.feed.sailDataPreInvalidated(*recordKeyOf(QString::fromLatin1(key)));
+        };
+    };
+    const auto performance = [](DigitalTest& t) {
+        auto r = RecordRegistry::create("performance");
+        unitOf(r->fieldDescriptor("polarSpeed")->get(*r))->setValue(7.25);
+        t.hub.updateListeners(RecordKey::performance, r);
+        t.store("positionandspeed", "sog", 5.1);
+    };
+    const auto selectorCentre = [](BaseDigital& d) {
+        const Rect s = d.selectorArea();
+        return Point{s.x + s.width / 2, s.y + s.height / 2};
     };
     const std::vector<Row> rows = {
-        {"AWA to port", 0, storeOne("apparentwind", "windAngle", -35.2), "35|2", "P", ""},
-        {"AWA to starboard", 0, storeOne("apparentwind", "windAngle", 35.2), "35|2", "S", ""},
-        {"AWA dead ahead shows port", 0, storeOne("apparentwind", "windAngle", 0), "0|0", "P", ""},
-        {"TWA", 3, storeOne("truewindc", "windAngle", 120.44), "120|4", "S", ""},
-        {"SOG", 9, storeOne("positionandspeed", "sog", 6.4), "6|4", "U", "kts"},
-        {"depth", 15, storeOne("waterdepth", "waterDepthWithOffset", 12.3), "12|3", "U", "m"},
-        {"pressure below 1000", 20, storeOne("mda", "barometricPressure", 998), "998|0", "U",
+        // A new read-out: the atlas's label, placeholders; a layout state.
+        {"new, no state", nullptr, [](DigitalTest&, BaseDigital&) {}, "---|-", "", "", false, "AWA",
+         "---.- ---.-"},
+        {"layout state 9", "9", [](DigitalTest&, BaseDigital&) {}, "---|-", "", "", false, "SOG"},
+        {"AWA to port", "0", storeOne("apparentwind", "windAngle", -35.2), "35|2", "P"},
+        {"AWA to starboard", "0", storeOne("apparentwind", "windAngle", 35.2), "35|2", "S"},
+        {"AWA dead ahead shows port", "0", storeOne("apparentwind", "windAngle", 0), "0|0", "P"},
+        {"TWA", "3", storeOne("truewindc", "windAngle", 120.44), "120|4", "S"},
+        {"SOG", "9", storeOne("positionandspeed", "sog", 6.4), "6|4", "U", "kts"},
+        {"depth", "15", storeOne("waterdepth", "waterDepthWithOffset", 12.3), "12|3", "U", "m"},
+        {"pressure below 1000", "20", storeOne("mda", "barometricPressure", 998), "998|0", "U",
          "hpa"},
         // Four places for the usual air pressure, never a placeholder.
-        {"pressure 1013", 20, storeOne("mda", "barometricPressure", 1013), "1013|0", "U", "hpa"},
-        {"pressure 1013.26", 20, storeOne("mda", "barometricPressure", 1013.26), "1013|3", "U",
+        {"pressure 1013", "20", storeOne("mda", "barometricPressure", 1013), "1013|0", "U", "hpa",
+         false, nullptr, "1013.0 1013.0"},
+        {"pressure 1013.26", "20", storeOne("mda", "barometricPressure", 1013.26), "1013|3", "U",
          "hpa"},
-        {"rudder", 14, storeOne("rsa", "rudderSensorStarboard", -12.5), "-12|5", "U", ""},
-        {"heading keeps its degree sign", 12, storeOne("heading", "heading", 271.06), "271|1", "D",
-         ""},
+        {"rudder", "14", storeOne("rsa", "rudderSensorStarboard", -12.5), "-12|5", "U", ""},
+        {"heading keeps its degree sign", "12", storeOne("heading", "heading", 271.06), "271|1",
+         "D"},
         // Angles of the polar: no side mark and no magnetic variation.
-        {"beat angle", 23, storeOne("performance", "beatAngle", 42.3), "42|3", "D", ""},
-        {"run angle", 25, storeOne("performance", "runAngle", 151.7), "151|7", "D", ""},
-        {"too wide", 9, storeOne("positionandspeed", "sog", 1234.5), "---|-", "U", "kts"},
-        {"negative too wide", 14, storeOne("rsa", "rudderSensorStarboard", -100), "---|-", "U", ""},
+        {"beat angle", "23", storeOne("performance", "beatAngle", 42.3), "42|3", "D"},
+        {"run angle", "25", storeOne("performance", "runAngle", 151.7), "151|7", "D"},
+        {"too wide", "9", storeOne("positionandspeed", "sog", 1234.5), "---|-", "U", "kts"},
+        {"negative too wide", "14", storeOne("rsa", "rudderSensorStarboard", -100), "---|-", "U"},
         // The missing marker of a kind never shows as a number.
-        {"speed 9999", 9, storeOne("positionandspeed", "sog", 9999), "---|-", "", ""},
-        {"depth 9999", 15, storeOne("waterdepth", "waterDepthWithOffset", 9999), "---|-", "", ""},
-        {"NaN", 8, storeOne("vhw", "waterSpeed", std::nan("")), "---|-", "", ""},
-        {"never arrived", 9, storeOne("vhw", "waterSpeed", 5), "---|-", "", ""},
-        {"stale blinks", 9,
-         [](DigitalTest& t) {
-             t.store("positionandspeed", "sog", 6.4);
-             t.rig.loaded.clock.advance(35000);
-             t.feed.sailDataPreInvalidated(RecordKey::positionandspeed);
-         },
-         "6|4", "U", "kts", true},
-        {"stale, then any record redraws: no blink", 9,
-         [](DigitalTest& t) {
-             t.store("positionandspeed", "sog", 6.4);
-             t.rig.loaded.clock.advance(35000);
-             t.feed.sailDataPreInvalidated(RecordKey::positionandspeed);
+        {"speed 9999", "9", storeOne("positionandspeed", "sog", 9999), "---|-", ""},
+        {"depth 9999", "15", storeOne("waterdepth", "waterDepthWithOffset", 9999), "---|-", ""},
+        {"NaN", "8", storeOne("vhw", "waterSpeed", std::nan("")), "---|-", ""},
+        {"never arrived", "9", storeOne("vhw", "waterSpeed", 5), "---|-", ""},
+        {"stale blinks", "9",
+         [=](DigitalTest& t, BaseDigital&) { stale("positionandspeed", "sog", 6.4)(t); }, "6|4",
+         "U", "kts", true},
+        {"stale, then any record redraws: no blink", "9",
+         [=](DigitalTest& t, BaseDigital&) {
+             stale("positionandspeed", "sog", 6.4)(t);
              t.store("vhw", "waterSpeed", 5.5);
          },
-         "6|4", "U", "kts", false},
-        {"invalidated", 9,
-         [](DigitalTest& t) {
+         "6|4", "U", "kts"},
+        {"invalidated", "9",
+         [](DigitalTest& t, BaseDigital&) {
              t.store("positionandspeed", "sog", 6.4);
              t.rig.loaded.clock.advance(61000);
              t.feed.sailDataInvalidated(RecordKey::positionandspeed);
          },
-         "---|-", "", ""},
+         "---|-", "", "", false, nullptr, "---.- ---.-"},
+        // Choosing an entry shows its record as it is.
+        {"choosing an invalid record", "9",
+         [](DigitalTest& t, BaseDigital& d) {
+             t.store("positionandspeed", "sog", 6.4);
+             d.select(15);
+         },
+         "---|-", "", "", false, "Waterdepth"},
+        {"choosing a stale record", "15",
+         [=](DigitalTest& t, BaseDigital& d) {
+             stale("mtw", "temperature", 17.5)(t);
+             d.select(19);
+         },
+         "17|5", "U", "C", true, "Water temp."},
+        {"invalidation blanks the target speed and its min/max", "22",
+         [=](DigitalTest& t, BaseDigital&) {
+             performance(t);
+             t.feed.sailDataInvalidated(RecordKey::performance);
+         },
+         "---|-", "", "", false, "Target speed", "---.- ---.-"},
+        {"invalidation of another record keeps the value", "9",
+         [=](DigitalTest& t, BaseDigital& d) {
+             performance(t);
+             t.feed.sailDataInvalidated(RecordKey::performance);
+             EXPECT_TRUE(d.minMaxEntries().at("performance.polarSpeed")->reseted);
+         },
+         "5|1", "U", "kts", false, "SOG", "5.1 5.1"},
+        // A unit change redraws from the live aggregate, never "0" without a unit.
+        {"unit change, fresh", "9",
+         [](DigitalTest& t, BaseDigital&) {
+             t.store("positionandspeed", "sog", 10);
+             UnitHandler::instance().setSpeed(Speed::KMH);
+         },
+         "18|5", "U", "km/h"},
+        {"unit change, invalid", "9",
+         [](DigitalTest&, BaseDigital&) { UnitHandler::instance().setSpeed(Speed::KMH); }, "---|-",
+         ""},
+        {"unit change, wind angle keeps its side", "0",
+         [](DigitalTest& t, BaseDigital&) {
+             t.store("apparentwind", "windAngle", -35.2);
+             UnitHandler::instance().setWindSpeed(WindSpeed::KMH);
+         },
+         "35|2", "P"},
+        // Taps.
+        {"tap just below the selector", "9",
+         [](DigitalTest& t, BaseDigital& d) {
+             const Rect s = d.selectorArea();
+             t.tap(d, s.x + s.width / 2, s.y + s.height + 1);
+         },
+         "---|-", ""},
+        {"tap on the selector opens", "9",
+         [=](DigitalTest& t, BaseDigital& d) {
+             const Point p = selectorCentre(d);
+             t.tap(d, p.x, p.y);
+         },
+         "---|-", "", "", false, nullptr, nullptr, true},
+        {"tap on the selector while open closes", "9",
+         [=](DigitalTest& t, BaseDigital& d) {
+             const Point p = selectorCentre(d);
+             t.tap(d, p.x, p.y);
+             t.tap(d, p.x, p.y);
+         },
+         "---|-", ""},
+        // The row under the finger is kept in the catalogue.
+        {"pick at the picture's bottom edge", "9",
+         [](DigitalTest& t, BaseDigital& d) {
+             d.dropdown()->show();
+             d.dropdown()->scrollToPosition(1e6);
+             const Rect s = d.selectorArea();
+             t.tap(d, s.x + 10, s.y + s.height + d.dropdown()->viewHeight());
+         },
+         "---|-", "", "", false, "Run vmg"},
+        {"stored selection outside the catalogue", "27", [](DigitalTest&, BaseDigital&) {}, "---|-",
+         "", "", false, "AWA"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         feed.removeAll();
         hub.reset();
-        auto d = fed(row.index);
-        row.setup(*this);
+        minMax.clear();
+        UnitHandler::instance().resetForTests();
+        auto d = make();
+        if (row.state) d->updateState(QString::fromLatin1(row.state));
+        feed.addInstrument(*d);
+        d->updateDatas(live, false);
+        row.setup(*this, *d);
         EXPECT_EQ(value(*d), row.value);
         EXPECT_EQ(marks(*d), row.marks);
         if (QString(row.marks).contains(QLatin1Char('U'))) {
             EXPECT_EQ(text(*d, "digital.unit"), row.unit);
         }
         EXPECT_EQ(blinking(*d), row.blinks);
+        if (row.label) {
+            EXPECT_EQ(text(*d, "digital.label1"), row.label);
+        }
+        if (row.minMax) {
+            EXPECT_EQ(minMaxText(*d), row.minMax);
+        }
+        EXPECT_EQ(d->dropdown()->visible(), row.open);
+        d->dropdown()->hide();
         page->removeChild(d.get());
     }
 }
@@ -263,31 +373,6 @@ TEST_F(DigitalTest, LayoutStateAndRestoredStatesPickTheirEntry) {
     EXPECT_TRUE(rig.states.states.empty());
 }
 
-TEST_F(DigitalTest, ChoosingAnEntryShowsItsRecordAsItIs) {
-    store("positionandspeed", "sog", 6.4);
-    store("mtw", "temperature", 17.5);
-    auto d = fed(9);
-    EXPECT_EQ(value(*d), "6|4");
-    // An entry whose record never arrived: placeholders at once.
-    d->select(15);
-    EXPECT_EQ(value(*d), "---|-");
-    EXPECT_EQ(marks(*d), "");
-    EXPECT_EQ(text(*d, "digital.label1"), "Waterdepth");
-    EXPECT_EQ(rig.states.states.at("stage6_1"), "15");
-    // A stale record: its value, blinking.
-    rig.loaded.clock.advance(35000);
-    d->select(19);
-    EXPECT_EQ(value(*d), "17|5");
-    EXPECT_EQ(marks(*d), "U");
-    EXPECT_TRUE(blinking(*d));
-    EXPECT_EQ(d->actualState(), "19");
-    // An invalid record.
-    rig.loaded.clock.advance(30000);
-    d->select(9);
-    EXPECT_EQ(value(*d), "---|-");
-    EXPECT_FALSE(blinking(*d));
-}
-
 TEST_F(DigitalTest, MinMaxFollowsTheTrackerAndInvalidationClearsIt) {
     auto target = fed(22);
     auto sog = fed(9);
@@ -313,26 +398,6 @@ TEST_F(DigitalTest, MinMaxFollowsTheTrackerAndInvalidationClearsIt) {
     // Entries without min/max show placeholders there.
     sog->select(0);
     EXPECT_EQ(minMaxText(*sog), "---.- ---.-");
-}
-
-TEST_F(DigitalTest, UnitChangeRedrawsTheLiveValueAndKeepsPlaceholders) {
-    store("positionandspeed", "sog", 10);
-    auto d = fed(9);
-    auto none = fed(15);
-    ASSERT_EQ(value(*d), "10|0");
-    UnitHandler::instance().setSpeed(Speed::KMH);
-    EXPECT_EQ(value(*d), "18|5");
-    EXPECT_EQ(text(*d, "digital.unit"), Speed().getUnitShortString());
-    EXPECT_NE(text(*d, "digital.unit"), "kts");
-    EXPECT_EQ(marks(*d), "U");
-    EXPECT_EQ(value(*none), "---|-");
-    EXPECT_EQ(marks(*none), "");
-    // A wind angle keeps its side mark.
-    d->select(0);
-    store("apparentwind", "windAngle", -35.2);
-    UnitHandler::instance().setWindSpeed(WindSpeed::KMH);
-    EXPECT_EQ(value(*d), "35|2");
-    EXPECT_EQ(marks(*d), "P");
 }
 
 TEST_F(DigitalTest, SelectorTapsOpenTheDropDownAndARowTapPicks) {

@@ -315,7 +315,6 @@ TEST_F(DigitalTest, EdgeCasesAsOneTable) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        feed.removeAll();
         hub.reset();
         minMax.clear();
         UnitHandler::instance().resetForTests();
@@ -338,6 +337,7 @@ TEST_F(DigitalTest, EdgeCasesAsOneTable) {
         }
         EXPECT_EQ(d->dropdown()->visible(), row.open);
         d->dropdown()->hide();
+        feed.removeAll();  // before the read-out goes
         page->removeChild(d.get());
     }
 }

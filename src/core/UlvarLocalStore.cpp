@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -16,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -143,12 +146,16 @@ class StoreLock {
     bool acquire() {
         if (held_) return true;
         QDir().mkpath(UlvarLocalStore::storageDirectory());
-        lock_ = std::make_unique<QLockFile>(storageFile(UlvarLocalStore::LOCK_FILE_NAME));
-        // An instance killed between making the lock file and writing its
-        // process id into it leaves a lock nobody can prove stale; a write
-        // holds the lock for milliseconds, so an older one is taken over.
-        lock_->setStaleLockTime(UlvarLocalStore::STALE_LOCK_MS);
-        held_ = lock_->tryLock(UlvarLocalStore::LOCK_TIMEOUT_MS);
+        const QString path = storageFile(UlvarLocalStore::LOCK_FILE_NAME);
+        lock_ = std::make_unique<QLockFile>(path);
+        // Waits in short steps so that a leftover empty lock is taken over as
+        // soon as it is old enough, within the same overall wait.
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            removeEmptyStaleLock(path);
+            held_ = lock_->tryLock(LOCK_STEP_MS);
+        } while (!held_ && waited.elapsed() < UlvarLocalStore::LOCK_TIMEOUT_MS);
         if (!held_)
             SystemLogger::Error(QStringLiteral("UlvarLocalStore: %1 stays locked by another "
                                                "instance; the store is not changed")
@@ -160,6 +167,21 @@ class StoreLock {
     }
 
   private:
+    static constexpr int LOCK_STEP_MS = 100;
+
+    // An instance killed between making the lock file and writing its process
+    // id into it leaves an empty lock that nobody can prove stale, and every
+    // write would then fail for half a minute. The id is written right after
+    // the file is made, so an empty lock older than a second is such a
+    // leftover. A lock that names a live holder is never taken over, however
+    // long that holder is held up on a busy machine.
+    static void removeEmptyStaleLock(const QString& path) {
+        const QFileInfo info(path);
+        if (!info.exists() || info.size() != 0) return;
+        const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTimeUtc());
+        if (std::abs(age) > UlvarLocalStore::STALE_LOCK_MS) QFile::remove(path);
+    }
+
     std::unique_ptr<QLockFile> lock_;
     bool held_ = false;
 };

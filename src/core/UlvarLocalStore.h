@@ -38,8 +38,7 @@ class UlvarLocalStore {
     static constexpr qint64 MAX_FILE_SIZE = 4 * 1024 * 1024;
     // How long a write waits for another instance to finish its own.
     static constexpr int LOCK_TIMEOUT_MS = 3000;
-    // A lock file this old whose holder cannot be told is taken as left by a
-    // killed instance.
+    // An empty lock file this old is taken as left by a killed instance.
     static constexpr int STALE_LOCK_MS = 1000;
 
     // Stores `bytes` under `key` and rewrites the file. False (and one log line)

@@ -12,10 +12,10 @@ struct InstrumentContext;
 // instrument made is given `context`, which outlives it.
 void registerInstruments(InstrumentFactories& factories, const InstrumentContext& context);
 
-// The parts of the above, one per family of instruments.
+// The parts of the above, one per family of instruments (the polar family,
+// which needs more than the context, registers through PolarInstruments.h).
 void registerDigitalInstruments(InstrumentFactories& factories, const InstrumentContext& context);
 void registerDialInstruments(InstrumentFactories& factories, const InstrumentContext& context);
 void registerGaugeInstruments(InstrumentFactories& factories, const InstrumentContext& context);
-void registerPolarInstruments(InstrumentFactories& factories, const InstrumentContext& context);
 
 }  // namespace ulvar

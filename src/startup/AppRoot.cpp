@@ -39,6 +39,8 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
             shell_->installPushChannel(shellCloud_.get());
             shell_->installPolarList(shellCloud_.get());
         }
+        polarChoices_ = std::make_unique<CloudPolarChoices>(cloud_->cloud(), cloud_->polarList());
+        shell_->installPolarChoices(polarChoices_.get());
         shellAlarms_ = std::make_unique<ShellAlarms>(alarms_->alarms());
         shell_->installAlarmFiles(shellAlarms_.get());
         shellSound_ = std::make_unique<ShellSound>(alarms_->sound());
@@ -57,6 +59,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
 
 AppRoot::~AppRoot() {
     shell_.reset();
+    polarChoices_.reset();
     shellAlarms_.reset();
     shellSound_.reset();
     shellCloud_.reset();

@@ -84,6 +84,7 @@ class AppRoot {
     std::unique_ptr<ShellCloud> shellCloud_;
     std::unique_ptr<ShellAlarms> shellAlarms_;
     std::unique_ptr<ShellSound> shellSound_;
+    std::unique_ptr<CloudPolarChoices> polarChoices_;
     std::unique_ptr<ShellSide> shell_;
 };
 

@@ -6,8 +6,10 @@
 #include "core/UnitHandler.h"
 #include "display/DeviceProfile.h"
 #include "gauges/Gauges.h"
+#include "gauges/PolarInstruments.h"
 #include "instruments/InstrumentAtlas.h"
 #include "startup/DataSide.h"
+#include "ui/PolarLoadingScreen.h"
 
 namespace ulvar {
 
@@ -76,6 +78,20 @@ struct ShellSide::StoredSettings final : IStoredSettings {
     void saveUnits() override { UnitHandler::instance().saveUnits(); }
 };
 
+// The chooser's loading overlay is the root's.
+struct ShellSide::RootPolarOverlay final : PolarOverlay {
+    explicit RootPolarOverlay(ShellSide& side) : side(side) {}
+    void open(const QString& name, const QString& file) override {
+        if (side.root_ && side.root_->polarLoadingScreen())
+            side.root_->polarLoadingScreen()->setPolarFile(name, file);
+    }
+    void hide() override {
+        if (side.root_ && side.root_->polarLoadingScreen())
+            side.root_->polarLoadingScreen()->setVisible(false);
+    }
+    ShellSide& side;
+};
+
 ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstruments moreInstruments)
     : data_(data),
       standIns_(std::make_unique<StandIns>()),
@@ -93,11 +109,13 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstrument
       startup_(device, properties_, services_),
       frames_(startup_.runtime()),
       fonts_(properties_),
-      instrumentContext_(std::make_unique<InstrumentContext>(InstrumentContext{
-          assets_, fonts_, textures_, properties_, UnitHandler::instance(),
-          startup_.runtime().juggler(), blinker_, services_,
-          [this] { return root_ && root_->onMove(); }, &LLNAngle::instance(), &data.polar(),
-          &SpeedToUse::instance()})),
+      instrumentContext_(std::make_unique<InstrumentContext>(
+          InstrumentContext{assets_, fonts_, textures_, properties_, UnitHandler::instance(),
+                            startup_.runtime().juggler(), blinker_, services_,
+                            [this] { return root_ && root_->onMove(); }, &LLNAngle::instance(),
+                            &data.polar(), &SpeedToUse::instance()})),
+      polarOverlay_(std::make_unique<RootPolarOverlay>(*this)),
+      polarServices_{&data.polar(), &SpeedToUse::instance(), nullptr, polarOverlay_.get()},
       assets_(properties_, data.polar(), instrumentFactories(moreInstruments),
               instrumentAtlasReader(properties_, fonts_)) {
     pages_ = std::make_unique<ShellPages>(
@@ -126,6 +144,7 @@ ShellSide::~ShellSide() {
 InstrumentFactories ShellSide::instrumentFactories(const MoreInstruments& more) {
     InstrumentFactories factories = placeholderInstruments(*instrumentContext_);
     registerInstruments(factories, *instrumentContext_);
+    registerPolarInstruments(factories, *instrumentContext_, polarServices_);
     if (more) more(factories, *instrumentContext_);
     return factories;
 }

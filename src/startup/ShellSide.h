@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gauges/PolarServices.h"
 #include "hub/LiveData.h"
 #include "instruments/Blinker.h"
 #include "instruments/InstrumentContext.h"
@@ -86,6 +87,9 @@ class ShellSide {
     // Null puts the shell's own saver back (for the data side too).
     void installInstrumentStates(IInstrumentStates* service);
     void installAlarmFiles(IAlarmFiles* service);
+    // The cloud polars the polar chooser lists (none: it stays signed out);
+    // before the polar page is built.
+    void installPolarChoices(PolarChoices* choices) { polarServices_.choices = choices; }
 
     // The services still served by a stand-in ("CloudHandler", ...).
     QStringList standIns() const;
@@ -113,6 +117,9 @@ class ShellSide {
     RenderTextureContainer textures_;
     Blinker blinker_;
     std::unique_ptr<InstrumentContext> instrumentContext_;
+    struct RootPolarOverlay;
+    std::unique_ptr<RootPolarOverlay> polarOverlay_;
+    PolarInstrumentServices polarServices_;
     Assets assets_;
     ListContainer popups_;
     std::unique_ptr<ShellPages> pages_;

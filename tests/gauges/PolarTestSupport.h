@@ -42,10 +42,11 @@ class PolarRig {
 
     PolarContainer& polar() { return rig.loaded.polar; }
 
-    // Writes the polar file and opens it under `name` (not remembered).
+    // Writes the polar file and opens it under `name` (remembered in the
+    // rig's temporary storage).
     void open(const QString& csv, const QString& name = QStringLiteral("Test.csv"),
               const QString& fileName = QStringLiteral("test.csv")) {
-        polar().openPolarFromFile(write(csv, fileName), true, name);
+        polar().openPolarFromFile(write(csv, fileName), false, name);
     }
     QString write(const QString& text, const QString& fileName) {
         const QString path = dir.filePath(fileName);

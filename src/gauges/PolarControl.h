@@ -109,6 +109,8 @@ class PolarControl : public BaseInstrument {
     const std::shared_ptr<TextField>& label() const { return label_; }
     // The selector's bounds, strip coordinates times the strip's scale on the page.
     const Rect& selector() const { return selector_; }
+    // The same in the strip's own coordinates.
+    const Rect& selectorLocal() const { return selectorLocal_; }
     const std::shared_ptr<PolarChoiceList>& list() const { return list_; }
     bool hintShown() const { return hint_ && hint_->visible(); }
     const std::shared_ptr<Sprite>& hint() const { return hint_; }

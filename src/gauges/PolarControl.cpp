@@ -87,7 +87,7 @@ void PolarListItem::activate() {
             *warning, [this](Event&) { refused(); }, this);
     pending_ = true;
     if (PolarOverlay* overlay = chooser_.overlay())
-        overlay->open(polar_.openName(), polar_.file);
+        overlay->open(polar_.name, polar_.file);
     else
         polar.openPolarFromFile(polar_.file, false, polar_.openName());
 }

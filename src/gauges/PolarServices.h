@@ -62,7 +62,8 @@ class CloudPolarChoices final : public PolarChoices {
 };
 
 // The polar-loading overlay: shows "Doing some maths..." and opens the file a
-// little later under the name; hidden again once the outcome is known.
+// little later under the polar's name followed by "." and the file's
+// extension; hidden again once the outcome is known.
 class PolarOverlay {
   public:
     virtual ~PolarOverlay() = default;

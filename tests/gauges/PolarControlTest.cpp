@@ -10,6 +10,8 @@
 #include "gauges/PolarControl.h"
 #include "polar/PolarEvent.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace ulvar;
@@ -38,9 +40,10 @@ class FakeOverlay final : public PolarOverlay {
   public:
     explicit FakeOverlay(PolarContainer& polar) : polar(polar) {}
     void open(const QString& name, const QString& file) override {
-        opened << name;
+        // As the overlay does: the name, ".", the file's extension.
+        opened << name + "." + QFileInfo(file).suffix();
         files << file;
-        if (openNow) polar.openPolarFromFile(file, false, name);
+        if (openNow) polar.openPolarFromFile(file, false, opened.last());
     }
     void hide() override { ++hides; }
     void finish() { polar.openPolarFromFile(files.last(), false, opened.last()); }

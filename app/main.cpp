@@ -17,12 +17,15 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QSslCertificate>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -40,14 +43,29 @@ namespace {
 // A script runs at most this many frames in all: ten minutes at 60 a second.
 constexpr int MAX_SCRIPT_FRAMES = 36'000;
 
+// A wait lets the real event loop run at most this long (milliseconds).
+constexpr int MAX_WAIT_MS = 60'000;
+// While waiting, the manual clock moves by one frame per this much real time.
+constexpr int WAIT_FRAME_MS = 16;
+
 struct Step {
-    enum class Kind { Tap, Drag, Frames } kind;
+    enum class Kind { Tap, Drag, Frames, Wait, Type, Erase } kind;
     std::vector<float> at;  // stage points
     int frames = 0;         // the frames the step runs
+    int count = 0;          // wait: milliseconds; erase: characters
+    QString text;           // type: what is typed
 };
 
-// "tap X Y; drag X1 Y1 X2 Y2; frames N" in stage points, checked whole before
-// anything runs. Nothing, and `error` says which step is wrong and why.
+const char* const STEPS_HELP =
+    "the steps are \"tap X Y\", \"drag X1 Y1 X2 Y2\", \"frames N\", \"wait MS\", "
+    "\"type TEXT\" and \"erase N\"";
+
+// "tap X Y; drag X1 Y1 X2 Y2; frames N; wait MS; type TEXT; erase N" in stage
+// points, checked whole before anything runs. "wait" lets the real event loop
+// run (network answers arrive) while the manual clock follows, a frame per 16
+// ms; "type" types into the focused input (a tap on an input focuses it) and
+// "erase" takes N characters off its end. Nothing, and `error` says which step
+// is wrong and why.
 std::optional<std::vector<Step>> parseScript(const QString& script, QString& error) {
     std::vector<Step> steps;
     long long total = 0;
@@ -62,20 +80,38 @@ std::optional<std::vector<Step>> parseScript(const QString& script, QString& err
         };
         const QStringList p = text.split(QLatin1Char(' '));
         const QString& name = p[0];
-        Step step{Step::Kind::Frames, {}, 0};
+        Step step{Step::Kind::Frames, {}, 0, 0, {}};
         qsizetype numbers = 0;
+        if (name == QLatin1String("type")) {
+            step = {Step::Kind::Type, {}, 1, 0, text.mid(name.size() + 1)};
+            if (step.text.isEmpty()) return fail(QStringLiteral("type takes a text"));
+            total += step.frames;
+            steps.push_back(std::move(step));
+            continue;
+        }
+        if (name == QLatin1String("wait") || name == QLatin1String("erase")) {
+            const bool wait = name == QLatin1String("wait");
+            const int most = wait ? MAX_WAIT_MS : 1000;
+            bool ok = false;
+            const int n = p.size() == 2 ? p[1].toInt(&ok) : 0;
+            if (!ok || n < 1 || n > most)
+                return fail(
+                    QStringLiteral("%1 takes one whole number from 1 to %2").arg(name).arg(most));
+            step = {wait ? Step::Kind::Wait : Step::Kind::Erase, {}, wait ? 0 : 1, n, {}};
+            steps.push_back(std::move(step));
+            continue;
+        }
         if (name == QLatin1String("tap")) {
-            step = {Step::Kind::Tap, {}, 2};
+            step = {Step::Kind::Tap, {}, 2, 0, {}};
             numbers = 2;
         } else if (name == QLatin1String("drag")) {
-            step = {Step::Kind::Drag, {}, 11};
+            step = {Step::Kind::Drag, {}, 11, 0, {}};
             numbers = 4;
         } else if (name == QLatin1String("frames")) {
             numbers = 1;
         } else {
-            return fail(QStringLiteral("unknown step \"%1\"; the steps are \"tap X Y\", "
-                                       "\"drag X1 Y1 X2 Y2\" and \"frames N\"")
-                            .arg(name));
+            return fail(
+                QStringLiteral("unknown step \"%1\"; %2").arg(name, QLatin1String(STEPS_HELP)));
         }
         if (p.size() - 1 != numbers)
             return fail(QStringLiteral("%1 takes %2 number%3, not %4")
@@ -134,6 +170,27 @@ void playScript(DisplayRuntime& rt, ManualClock& clock, const std::vector<Step>&
                 break;
             case Step::Kind::Frames:
                 frames(s.frames);
+                break;
+            case Step::Kind::Wait: {
+                // The event loop turns for a frame's time, then the manual
+                // clock moves by a frame: timers and network answers both run.
+                QElapsedTimer real;
+                real.start();
+                while (real.elapsed() < s.count) {
+                    QEventLoop loop;
+                    QTimer::singleShot(WAIT_FRAME_MS, &loop, &QEventLoop::quit);
+                    loop.exec();
+                    frames(1);
+                }
+                break;
+            }
+            case Step::Kind::Type:
+                rt.commitText(s.text);
+                frames(1);
+                break;
+            case Step::Kind::Erase:
+                for (int i = 0; i < s.count; ++i) rt.keyPress(Qt::Key_Backspace, {});
+                frames(1);
                 break;
         }
     }
@@ -200,7 +257,10 @@ int run(int argc, char** argv) {
         "name", "tablet");
     QCommandLineOption shotOpt("screenshot", "Render offscreen, write a PNG and exit.", "file");
     QCommandLineOption scriptOpt(
-        "script", "Steps before the screenshot: \"tap X Y; drag X1 Y1 X2 Y2; frames N\".", "steps");
+        "script",
+        "Steps before the screenshot: \"tap X Y; drag X1 Y1 X2 Y2; frames N; wait MS; "
+        "type TEXT; erase N\".",
+        "steps");
     QCommandLineOption demoOpt("demo", "Replay the demo log from the start.");
     QCommandLineOption cloudOpt(
         "cloud-server",

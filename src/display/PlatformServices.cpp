@@ -36,6 +36,13 @@ void DesktopServices::setKeepScreenAwake(bool on) {
     if (!QProcess::startDetached(tool, args)) SystemLogger::Warn("xdg-screensaver did not start");
 }
 
+void DesktopServices::setWindowId(unsigned long long id) {
+    windowId_ = id;
+    if (!awake_) return;
+    awake_ = false;
+    setKeepScreenAwake(true);
+}
+
 bool DesktopServices::openUrl(const QString& url) {
     const QUrl u(url);
     // Only web pages: nothing that would start a local program.

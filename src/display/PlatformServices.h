@@ -37,8 +37,9 @@ class DesktopServices final : public PlatformServices {
     QString appFolder() const override;
     QString storageFolder() const override;
     QString documentsFolder() const override;
-    // The native window whose screen saver is held off (0: none yet).
-    void setWindowId(unsigned long long id) { windowId_ = id; }
+    // The native window whose screen saver is held off (0: none yet); a
+    // keep-awake asked for before the window came is applied to it now.
+    void setWindowId(unsigned long long id);
 
   private:
     unsigned long long windowId_ = 0;

@@ -45,6 +45,15 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
         shell_->installAlarmFiles(shellAlarms_.get());
         shellSound_ = std::make_unique<ShellSound>(alarms_->sound());
         shell_->installSoundSetting(shellSound_.get());
+        SoundHandler& sound = alarms_->sound();
+        shell_->installDataSound({[&sound] { return sound.enable(); },
+                                  [&sound](bool on) {
+                                      sound.setEnable(on);
+                                      sound.save();
+                                  }});
+        // Without a cloud service the account stays signed out: nothing is sent.
+        cloudAccount_ = std::make_unique<ShellCloudAccount>(cloud_->cloud(), cloud_->polarList());
+        shell_->installCloudAccount(cloudAccount_.get());
     } else {
         data_->loadPolar();
         // The stored sign-in, then the push channel, then the polar list.
@@ -60,6 +69,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
 AppRoot::~AppRoot() {
     shell_.reset();
     polarChoices_.reset();
+    cloudAccount_.reset();
     shellAlarms_.reset();
     shellSound_.reset();
     shellCloud_.reset();

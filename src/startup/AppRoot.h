@@ -82,6 +82,7 @@ class AppRoot {
     std::unique_ptr<CloudClient> cloud_;
     std::unique_ptr<AlarmSide> alarms_;
     std::unique_ptr<ShellCloud> shellCloud_;
+    std::unique_ptr<ShellCloudAccount> cloudAccount_;
     std::unique_ptr<ShellAlarms> shellAlarms_;
     std::unique_ptr<ShellSound> shellSound_;
     std::unique_ptr<CloudPolarChoices> polarChoices_;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "shell/CloudAccount.h"
 #include "shell/ShellServices.h"
 
+#include <map>
 #include <memory>
 
 namespace ulvar {
 
 class CloudClient;
+class CloudHandler;
+class PolarFileHandler;
 
 // The cloud client as the shell's start-up and life cycle call it: the stored
 // sign-in, the push channel and the polar list, in that order. The sign-in
@@ -33,6 +37,33 @@ class ShellCloud final : public ICloudSession, public IPushChannel, public IPola
     bool connectWaits_ = false;
     bool openWaits_ = false;
     std::shared_ptr<bool> alive_;
+};
+
+// The cloud client as the menu's sign-in and log sections see it: its
+// sign-in state and events, and the polar list's state and events.
+class ShellCloudAccount final : public CloudAccount {
+  public:
+    ShellCloudAccount(CloudHandler& cloud, PolarFileHandler& polarList);
+    ~ShellCloudAccount() override;
+    ShellCloudAccount(const ShellCloudAccount&) = delete;
+    ShellCloudAccount& operator=(const ShellCloudAccount&) = delete;
+
+    std::optional<QString> email() const override;
+    bool hasToken() const override;
+    void signIn(const QString& email, const QString& password) override;
+    void signOut() override;
+    int polarListStatus() const override;
+    ListenerId addListener(Listener listener) override;
+    void removeListener(ListenerId id) override;
+
+  private:
+    template <class F>
+    void each(F call);
+
+    CloudHandler& cloud_;
+    PolarFileHandler& polarList_;
+    std::map<ListenerId, Listener> listeners_;
+    ListenerId next_ = 1;
 };
 
 }  // namespace ulvar

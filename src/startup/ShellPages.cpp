@@ -6,10 +6,14 @@
 #include "instruments/InstrumentStages.h"
 #include "shell/AppProperties.h"
 #include "shell/ShellServices.h"
+#include "ui/ConnectionSettings.h"
 #include "ui/FontFactory.h"
 #include "ui/Menu.h"
 #include "ui/MessagesStage.h"
+#include "ui/SignSettings.h"
+#include "ui/TopBar.h"
 #include "ui/UlvarDizeve.h"
+#include "ui/UnitSettings.h"
 
 #include <algorithm>
 
@@ -128,30 +132,65 @@ InstrumentFactories placeholderInstruments(const InstrumentContext& context) {
 }
 
 std::shared_ptr<ShellMenu> ShellPages::makeMenu(UlvarDizeve& root) {
-    return std::make_shared<Menu>(
+    signIn_ = nullptr;
+    auto menu = std::make_shared<Menu>(
         Menu::Deps{root, root.properties(), root.juggler(), *root.services().settings},
-        [this, &root](Menu& menu) { return makeMenuSections(root, menu); });
+        [this, &root](Menu& m) { return makeMenuSections(root, m); });
+    // The sign-in section takes its first look once the menu holds it.
+    if (signIn_) signIn_->start();
+    return menu;
 }
 
-MenuSections ShellPages::makeMenuSections(UlvarDizeve& root, Menu&) {
+MenuSections ShellPages::makeMenuSections(UlvarDizeve& root, Menu& menu) {
     const FontFactory& fonts = root.fonts();
     const float width = Menu::widthFor(root.properties());
-    // The heights are those the sections will have: where their lowest
-    // controls stand plus the shipped artwork's sizes.
-    auto placeholder = [&](const char* name, float height) {
+    auto placeholder = [&](const char* name, float height) -> DisplayObjectPtr {
         return std::make_shared<PlaceholderSection>(fonts, width, height,
                                                     QString::fromLatin1(name));
     };
+    const MenuServices& m = menu_;
+    const UiKit& kit = *root.uiKit();
+    CloudAccount& account = m.account ? *m.account : noAccount_;
     MenuSections s;
-    s.connection = placeholder("Connection", 165);
-    s.signIn = placeholder("Sign in", 184);
-    s.sound = placeholder("Data sound", Menu::CHECK_ROW);
-    s.screen = placeholder("Keep screen on", Menu::CHECK_ROW);
-    s.log = placeholder("NMEA log", 57);
-    s.speed = placeholder("Speed source", 95);
-    s.wind = placeholder("Wind correction", 88);
-    s.units = placeholder("Units", 433);
-    s.about = placeholder("About", 190);
+    if (m.link && m.settings) {
+        auto connection = std::make_shared<ConnectionSettings>(
+            ConnectionSettings::Deps{kit, *m.link, *m.settings, [&root](bool up) {
+                                         if (!root.topBar()) return;
+                                         if (up)
+                                             root.topBar()->menuBtn().turnConnected();
+                                         else
+                                             root.topBar()->menuBtn().turnDisconnected();
+                                     }});
+        connectionSection_.section = connection.get();
+        s.connection = connection;
+    } else {
+        s.connection = placeholder("Connection", 165);
+    }
+    auto signIn = std::make_shared<SignSettings>(
+        SignSettings::Deps{kit,
+                           account,
+                           {[&menu](float h) { menu.repositionElements(h); },
+                            [&menu](float y) { menu.to(y); }, [&menu] { return menu.signY(); }},
+                           root.properties().isIOS()});
+    signIn_ = signIn.get();
+    s.signIn = signIn;
+    s.sound = m.dataSound.get ? DisplayObjectPtr(std::make_shared<SoundSettings>(kit, m.dataSound))
+                              : placeholder("Data sound", Menu::CHECK_ROW);
+    s.screen = m.screen ? DisplayObjectPtr(std::make_shared<ScreenSettings>(kit, *m.screen))
+                        : placeholder("Keep screen on", Menu::CHECK_ROW);
+    s.log = m.saveLog.get && m.nmeaLog ? DisplayObjectPtr(std::make_shared<LogFileSettings>(
+                                             kit, m.saveLog, *m.nmeaLog, account))
+                                       : placeholder("NMEA log", 57);
+    s.speed = m.speed ? DisplayObjectPtr(std::make_shared<SpeedSettings>(kit, *m.speed))
+                      : placeholder("Speed source", 95);
+    s.wind = m.windCorrection
+                 ? DisplayObjectPtr(std::make_shared<WindCorrectionSetting>(kit, *m.windCorrection))
+                 : placeholder("Wind correction", 88);
+    s.units = m.units ? DisplayObjectPtr(std::make_shared<UnitSettings>(kit, *m.units))
+                      : placeholder("Units", 433);
+    s.about = m.platform
+                  ? DisplayObjectPtr(std::make_shared<AboutSettings>(kit, m.version, *m.platform))
+                  : placeholder("About", 190);
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
 #include "display/DeviceProfile.h"
+#include "display/PlatformServices.h"
 #include "gauges/Gauges.h"
 #include "gauges/PolarInstruments.h"
 #include "instruments/InstrumentAtlas.h"
@@ -99,11 +100,12 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstrument
       saveHandler_(std::make_unique<SaveHandler>(
           [&data] { return Statuses::instance().socketStatus() && !data.link().isDemoConnected(); },
           data.polar().dataContainer())),
+      keepScreenOn_(std::make_unique<KeepScreenOn>(PlatformServices::instance())),
       feed_(std::make_unique<InstrumentHandler>(data.hub(), data.liveData(), data.minMax())),
       feedPlace_(data.liveData().listen(ParserNotifier::ListenerSlot::InstrumentHandler, *feed_)),
       messages_(std::make_unique<MessagesHandler>(data.liveData())),
       services_{storedSettings_.get(), &standIns_->cloud, &standIns_->push,
-                &standIns_->polarList, &standIns_->sound, &standIns_->screen,
+                &standIns_->polarList, &standIns_->sound, keepScreenOn_.get(),
                 saveHandler_.get(),    &standIns_->alarms},
       properties_(data.saveLogSetting(), AppPaths::appFile(AppProperties::DESCRIPTOR_FILE)),
       startup_(device, properties_, services_),
@@ -121,6 +123,18 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstrument
     pages_ = std::make_unique<ShellPages>(
         ShellPages::MessagesPage{data.liveData(), UnitHandler::instance(), *messages_,
                                  startup_.runtime().juggler(), textures_});
+    MenuServices& menu = pages_->menuServices();
+    menu.link = &data.link();
+    menu.settings = &SettingsConfigs::instance();
+    menu.screen = keepScreenOn_.get();
+    menu.saveLog = {[this] { return properties_.saveLogFileEnabled(); },
+                    [this](bool on) { properties_.setSaveLogFileEnabled(on); }};
+    menu.nmeaLog = &data.nmeaLog();
+    menu.speed = &SpeedToUse::instance();
+    menu.windCorrection = &WindCorrection::instance();
+    menu.units = &UnitHandler::instance();
+    menu.platform = &PlatformServices::instance();
+    menu.version = properties_.getVersionNumber();
     root_ = std::make_shared<UlvarDizeve>(UlvarDizeve::Deps{
         properties_, assets_, fonts_, textures_, frames_, startup_.runtime().juggler(),
         data.polar(), services_, *pages_, popups_, *feed_});
@@ -128,9 +142,11 @@ ShellSide::ShellSide(DataSide& data, const DeviceProfile& device, MoreInstrument
     notifications_ = std::make_unique<NotificationHandler>(*root_, properties_, fonts_, assets_);
     data_.installNotifications(notifications_.get());
     data_.installStateSaver(saveHandler_.get());
+    data_.installConnectionSection(&pages_->connectionSection());
 }
 
 ShellSide::~ShellSide() {
+    data_.installConnectionSection(nullptr);
     data_.installNotifications(nullptr);
     data_.installStateSaver(nullptr);
     // The views go while the display and the services they hold on to are
@@ -167,6 +183,12 @@ void ShellSide::installSoundSetting(ISoundSetting* service) {
 }
 void ShellSide::installScreenSetting(IScreenSetting* service) {
     services_.screen = service ? service : &standIns_->screen;
+}
+void ShellSide::installCloudAccount(CloudAccount* account) {
+    pages_->menuServices().account = account;
+}
+void ShellSide::installDataSound(SwitchSetting dataSound) {
+    pages_->menuServices().dataSound = std::move(dataSound);
 }
 void ShellSide::installInstrumentStates(IInstrumentStates* service) {
     services_.states = service ? service : saveHandler_.get();

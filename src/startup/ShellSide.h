@@ -37,15 +37,15 @@ struct DeviceProfile;
 // its splash.
 //
 // The shell's own services go in at once: the instrument-state saver (also
-// the data side's state saver) and the notification windows (the data side's
-// notifications). The services the shell calls that are not built yet (cloud
-// account, push channel, polar list, data sound, screen setting, alarm files)
-// have stand-ins that do nothing until the install
-// functions put the real ones in; checkServices() names each stand-in still in
-// place. The parts not built yet are stand-ins too: the side menu's sections
-// are boxes of their heights, the alarms page shows a line, and the instrument
-// types not built yet placeholders where their instruments go. The messages page takes the
-// hub's messages listener place.
+// the data side's state saver), the notification windows (the data side's
+// notifications), the keep-awake setting and the link's view of the menu's
+// connection section. The services the shell calls that are not built yet
+// (cloud account, push channel, polar list, data sound, alarm files) have
+// stand-ins that do nothing until the install functions put the real ones in;
+// checkServices() names each stand-in still in place. The parts not built yet
+// are stand-ins too: the alarms page shows a line, and the instrument types
+// not built yet placeholders where their instruments go. The messages page
+// takes the hub's messages listener place.
 class ShellSide {
   public:
     // Puts instrument factories over those of the app's instruments (a
@@ -84,6 +84,10 @@ class ShellSide {
     void installPolarList(IPolarList* service);
     void installSoundSetting(ISoundSetting* service);
     void installScreenSetting(IScreenSetting* service);
+    // The menu's sign-in and log sections; until then they show signed out.
+    void installCloudAccount(CloudAccount* account);
+    // The menu's data sound section; until then it is a framed box.
+    void installDataSound(SwitchSetting dataSound);
     // Null puts the shell's own saver back (for the data side too).
     void installInstrumentStates(IInstrumentStates* service);
     void installAlarmFiles(IAlarmFiles* service);
@@ -106,6 +110,7 @@ class ShellSide {
     std::unique_ptr<StandIns> standIns_;
     std::unique_ptr<StoredSettings> storedSettings_;
     std::unique_ptr<SaveHandler> saveHandler_;
+    std::unique_ptr<KeepScreenOn> keepScreenOn_;
     std::unique_ptr<InstrumentHandler> feed_;
     Subscription feedPlace_;
     std::unique_ptr<MessagesHandler> messages_;

@@ -26,7 +26,7 @@ double roundToHundredths(double v) {
 
 }  // namespace
 
-QString shortestDecimal(double value) {
+QString sliderValueText(double value) {
     if (value == 0) value = 0;  // no "-0"
     return QString::number(value, 'g', 15);
 }
@@ -160,7 +160,7 @@ void Slider::setActualValue(double value) {
 void Slider::place(double value) {
     knob_->setX(static_cast<float>(scale_.positionOf(value)));
     badge_->setX(knob_->x() - badge_->width() / 2);
-    badge_->setText(shortestDecimal(value));
+    badge_->setText(sliderValueText(value));
 }
 
 void Slider::onKnobTouch(const TouchEvent& event) {

@@ -18,7 +18,7 @@ class UiKit;
 
 // "-12", "0.5", "3.14": a value in its shortest decimal form (no exponent for
 // the values sliders show), never "-0".
-QString shortestDecimal(double value);
+QString sliderValueText(double value);
 
 // The geometry of a horizontal value scale W whole points long over the values
 // m .. M: how many labelled intervals it has, how far apart its labels and minor

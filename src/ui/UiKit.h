@@ -28,6 +28,8 @@ class UiKit {
     // A texture of the UI atlas; null (and one log line per name) when the
     // atlas has no such picture, so a control then shows nothing there.
     TexturePtr texture(const QString& name) const;
+    // The atlas itself, for the kit's text buttons (null without one).
+    const TextureAtlasPtr& atlas() const { return atlas_; }
     const FontFactory& fonts() const { return fonts_; }
     const AppProperties& properties() const { return properties_; }
     bool onMove() const { return onMove_(); }

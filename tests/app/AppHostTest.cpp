@@ -69,6 +69,10 @@ TEST(AppHost, ABadScriptStepSaysWhatIsWrongWithIt) {
         {"frames 99999999999", "N must be a whole number"},
         {"frames 30000; frames 6001",
          "step 2 \"frames 6001\": the script would run more than 36000"},
+        {"wait", "wait takes one whole number from 1 to 60000"},
+        {"wait 60001", "wait takes one whole number from 1 to 60000"},
+        {"erase x", "erase takes one whole number from 1 to 1000"},
+        {"type", "type takes a text"},
     };
     for (const auto& c : cases) {
         const AppRun r = runApp({"--script", c.script, "--screenshot", "shot.png"}, mine.path());
@@ -78,7 +82,8 @@ TEST(AppHost, ABadScriptStepSaysWhatIsWrongWithIt) {
         EXPECT_FALSE(QFile::exists(QDir(mine.path()).filePath("shot.png"))) << c.script;
     }
     const AppRun good =
-        runApp({"--script", " tap 10 20 ;drag 1 2 3 4;; frames 3 ", "--screenshot", "shot.png"},
+        runApp({"--script", " tap 10 20 ;drag 1 2 3 4;; frames 3 ; wait 20; type a b; erase 2",
+                "--screenshot", "shot.png"},
                mine.path());
     EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
 }

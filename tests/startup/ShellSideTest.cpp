@@ -126,14 +126,15 @@ TEST_F(ShellSideTest, TheMessagesPageShowsTheDemoData) {
 
 TEST_F(ShellSideTest, EveryStandInIsNamedOnceUntilItsServiceIsInstalled) {
     ShellSide& shell = start("tablet");
-    const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler", "ScreenSettings"};
+    const QStringList all{"CloudHandler", "WebsocketHandler", "PolarFileHandler"};
     EXPECT_EQ(shell.standIns(), all) << "the alarms and the data sound are the root's own";
     EXPECT_FALSE(root->missingServices().contains("SaveHandler")) << "the shell's own saver";
     EXPECT_FALSE(root->missingServices().contains("NotificationHandler"));
     for (const QString& name : all)
         EXPECT_EQ(logged.filter("shell service stand-in: " + name + " (").size(), 1)
             << name.toStdString();
-    EXPECT_TRUE(root->missingServices().contains("ScreenSettings"));
+    EXPECT_TRUE(root->missingServices().contains("CloudHandler"));
+    EXPECT_FALSE(root->missingServices().contains("ScreenSettings")) << "the shell's own";
 
     struct States final : IInstrumentStates {
         QStringList calls;

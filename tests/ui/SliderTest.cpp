@@ -115,12 +115,12 @@ TEST(SliderScale, PositionsMapToValuesByTheExactResolution) {
 }
 
 TEST(SliderScale, ValuesShowInTheirShortestDecimalForm) {
-    EXPECT_EQ(shortestDecimal(-12), "-12");
-    EXPECT_EQ(shortestDecimal(0.5), "0.5");
-    EXPECT_EQ(shortestDecimal(3.14), "3.14");
-    EXPECT_EQ(shortestDecimal(0.1 * 3), "0.3");
-    EXPECT_EQ(shortestDecimal(-0.0), "0");
-    EXPECT_EQ(shortestDecimal(2000), "2000");
+    EXPECT_EQ(sliderValueText(-12), "-12");
+    EXPECT_EQ(sliderValueText(0.5), "0.5");
+    EXPECT_EQ(sliderValueText(3.14), "3.14");
+    EXPECT_EQ(sliderValueText(0.1 * 3), "0.3");
+    EXPECT_EQ(sliderValueText(-0.0), "0");
+    EXPECT_EQ(sliderValueText(2000), "2000");
 }
 
 class SliderTest : public ::testing::Test, protected KitRig {

@@ -39,28 +39,37 @@ ConnectionSettings::ConnectionSettings(const Deps& deps) : deps_(deps) {
 
     addLabel(QStringLiteral("Host (Transmitter's IP address)"));
     host_ = addInput(deps_.settings.host());
-    host_->addEventListener(DisplayEvents::CHANGE,
-                            [this](Event&) { deps_.settings.setHost(host_->text()); });
+    host_->addEventListener(
+        DisplayEvents::CHANGE, [this](Event&) { deps_.settings.setHost(host_->text()); }, this);
 
     addLabel(QStringLiteral("Host Port"));
     port_ = addInput(QString::number(static_cast<std::int32_t>(deps_.settings.port())));
     port_->setRestrict(QStringLiteral("0-9"));
-    port_->addEventListener(DisplayEvents::CHANGE, [this](Event&) {
-        if (const auto p = Parts::parsePort(port_->text())) deps_.settings.setPort(*p);
-    });
-    port_->addEventListener(ControlEvents::FOCUS_OUT, [this](Event&) {
-        port_->setText(QString::number(static_cast<std::int32_t>(deps_.settings.port())));
-    });
+    port_->addEventListener(
+        DisplayEvents::CHANGE,
+        [this](Event&) {
+            if (const auto p = Parts::parsePort(port_->text())) deps_.settings.setPort(*p);
+        },
+        this);
+    port_->addEventListener(
+        ControlEvents::FOCUS_OUT,
+        [this](Event&) {
+            port_->setText(QString::number(static_cast<std::int32_t>(deps_.settings.port())));
+        },
+        this);
 
     ownPortLabel_ = addLabel(QStringLiteral("Device Local Port"));
     ownPort_ = addInput(QString::number(deps_.settings.ownUDPPort()));
     ownPort_->setRestrict(QStringLiteral("0-9"));
-    ownPort_->addEventListener(DisplayEvents::CHANGE, [this](Event&) {
-        if (const auto p = Parts::parsePort(ownPort_->text())) deps_.settings.setOwnUDPPort(*p);
-    });
-    ownPort_->addEventListener(ControlEvents::FOCUS_OUT, [this](Event&) {
-        ownPort_->setText(QString::number(deps_.settings.ownUDPPort()));
-    });
+    ownPort_->addEventListener(
+        DisplayEvents::CHANGE,
+        [this](Event&) {
+            if (const auto p = Parts::parsePort(ownPort_->text())) deps_.settings.setOwnUDPPort(*p);
+        },
+        this);
+    ownPort_->addEventListener(
+        ControlEvents::FOCUS_OUT,
+        [this](Event&) { ownPort_->setText(QString::number(deps_.settings.ownUDPPort())); }, this);
 
     connect_ = Parts::button(kit, CONNECT, [this] { deps_.link.connectDisconnect(); });
     simulation_ = Parts::button(kit, START_SIMULATION, [this] { simulationTapped(); });
@@ -89,6 +98,8 @@ ConnectionSettings::ConnectionSettings(const Deps& deps) : deps_(deps) {
 
 ConnectionSettings::~ConnectionSettings() {
     deps_.link.removeEventListenersOf(this);
+    // A focused input loses its focus as it goes, after this section is gone.
+    for (const auto& input : {host_, port_, ownPort_}) input->removeEventListenersOf(this);
 }
 
 void ConnectionSettings::setEnableSimulation(bool enabled) {

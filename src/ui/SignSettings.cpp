@@ -72,10 +72,13 @@ SignSettings::SignSettings(const Deps& deps) : deps_(deps) {
     addChild(signIn_);
 
     auto focusMoves = [this](TextInput& input, float lineTop) {
-        input.addEventListener(ControlEvents::FOCUS_IN, [this, lineTop](Event&) {
-            if (deps_.isIOS || !deps_.menu.scrollTo || !deps_.menu.signY) return;
-            deps_.menu.scrollTo(-(deps_.menu.signY() + lineTop));
-        });
+        input.addEventListener(
+            ControlEvents::FOCUS_IN,
+            [this, lineTop](Event&) {
+                if (deps_.isIOS || !deps_.menu.scrollTo || !deps_.menu.signY) return;
+                deps_.menu.scrollTo(-(deps_.menu.signY() + lineTop));
+            },
+            this);
     };
     focusMoves(*email_, EMAIL_LINE_TOP);
     focusMoves(*password_, PASSWORD_LINE_TOP);
@@ -98,6 +101,8 @@ SignSettings::SignSettings(const Deps& deps) : deps_(deps) {
 
 SignSettings::~SignSettings() {
     deps_.account.removeListener(listener_);
+    email_->removeEventListenersOf(this);
+    password_->removeEventListenersOf(this);
 }
 
 void SignSettings::start() {

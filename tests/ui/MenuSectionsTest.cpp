@@ -554,6 +554,7 @@ TEST_F(SmallSectionsTest, TheLogSizeLineAndTheUploadButtonFollowTheAccount) {
     EXPECT_FALSE(s->uploadButton().enabled());
     tap(s->box());
     EXPECT_FALSE(saving);
+    layer->removeChildren();  // before the log it listens to
 }
 
 // At two pixels per point a drag starts 22 points from its begin: a scroll

@@ -34,6 +34,22 @@ bool isPolarExtension(const QString& ext) {
     return ext == QLatin1String("csv") || ext == QLatin1String("d");
 }
 
+// The copy's files in the storage folder: the one of a store that names no
+// slot, and the two slots a new choice alternates between, so the copy in use
+// is never overwritten.
+QString legacyCopy(const QString& ext) {
+    return QStringLiteral("polar.") + ext;
+}
+QString slotCopy(int n, const QString& ext) {
+    return QStringLiteral("polar-%1.%2").arg(n).arg(ext);
+}
+QStringList everyCopy() {
+    QStringList all;
+    for (const QString& ext : {QStringLiteral("csv"), QStringLiteral("d")})
+        all << legacyCopy(ext) << slotCopy(1, ext) << slotCopy(2, ext);
+    return all;
+}
+
 }  // namespace
 
 PolarContainer::PolarContainer(const SpeedToUse& speedToUse, std::function<bool()> demoRunning)
@@ -51,9 +67,13 @@ void PolarContainer::load() {
     if (stored && stored->typeId() == QMetaType::QString) {
         polarTableName_ = stored->toString();
         const QString ext = extensionOf(polarTableName_);
-        const QString copy = AppPaths::storageFile(QStringLiteral("polar.") + ext);
-        if (isPolarExtension(ext) && QFileInfo(copy).isFile() && open(copy, true, QString()))
-            return;
+        const std::optional<QString> slot = storedSlot();
+        // A store of before the slots kept the copy under the name's extension.
+        const QString copy = !slot ? legacyCopy(ext) : *slot;
+        if (isPolarExtension(ext) && copy.endsWith(QLatin1Char('.') + ext)) {
+            const QString path = AppPaths::storageFile(copy);
+            if (QFileInfo(path).isFile() && open(path, true, QString())) return;
+        }
         SystemLogger::Warn(
             QStringLiteral("stored polar \"%1\" cannot be opened; using the default polar")
                 .arg(polarTableName_));
@@ -146,20 +166,59 @@ void PolarContainer::storeChosenPolar(const QByteArray& bytes, const QString& fi
                 .arg(chosen));
         return;
     }
-    // The copy is complete before the name that points at it is stored, so the
-    // next start never finds a name without its file.
-    QSaveFile copy(AppPaths::storageFile(QStringLiteral("polar.") + ext));
+    // The new copy goes to the slot not in use, and name and slot are then
+    // stored in one write: a crash at any moment leaves the stored name with
+    // its own table, the old pair or the new one.
+    const QString inUse = storedSlot().value_or(QString());
+    auto taken = [](int n) {
+        return QFileInfo::exists(AppPaths::storageFile(slotCopy(n, QStringLiteral("csv")))) ||
+               QFileInfo::exists(AppPaths::storageFile(slotCopy(n, QStringLiteral("d"))));
+    };
+    // Without a stored slot to go by, a copy that is there may still be the
+    // one in use.
+    int n = taken(1) && !taken(2) ? 2 : 1;
+    if (inUse.startsWith(QStringLiteral("polar-1.")))
+        n = 2;
+    else if (inUse.startsWith(QStringLiteral("polar-2.")))
+        n = 1;
+    const QString slot = slotCopy(n, ext);
+    QSaveFile copy(AppPaths::storageFile(slot));
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
         SystemLogger::Error(
             QStringLiteral("polar \"%1\" cannot be kept: %2").arg(chosen, copy.errorString()));
         return;
     }
     std::vector<std::pair<QString, UlvarLocalStore::Item>> items{
-        {POLAR_FILE_KEY, UlvarLocalStore::serialize(QVariant(chosen))}};
+        {POLAR_FILE_KEY, UlvarLocalStore::serialize(QVariant(chosen))},
+        {POLAR_FILE_SLOT_KEY, UlvarLocalStore::serialize(QVariant(slot))}};
     const QDateTime modified = info.lastModified();
     if (modified.isValid())
         items.emplace_back(POLAR_FILE_DATE_KEY, UlvarLocalStore::serialize(QVariant(modified)));
-    UlvarLocalStore::setItems(items);
+    if (!UlvarLocalStore::setItems(items)) {
+        // The stored choice still names the previous copy, which stays; the
+        // new one goes with the next choice that is stored.
+        SystemLogger::Error(
+            QStringLiteral("polar \"%1\" is not kept for the next start: the choice cannot be "
+                           "stored")
+                .arg(chosen));
+        return;
+    }
+    // Copies no stored choice names any more, left by earlier choices or by a
+    // crash before the store was written.
+    for (const QString& stale : everyCopy())
+        if (stale != slot) QFile::remove(AppPaths::storageFile(stale));
+}
+
+std::optional<QString> PolarContainer::storedSlot() {
+    const UlvarLocalStore::Item item = UlvarLocalStore::getItem(POLAR_FILE_SLOT_KEY);
+    if (!item) return std::nullopt;
+    const auto stored = UlvarLocalStore::deserialize(item);
+    // Only one of the slots: any other text could point the read at another file.
+    if (stored && stored->typeId() == QMetaType::QString)
+        for (const QString& ext : {QStringLiteral("csv"), QStringLiteral("d")})
+            for (int n : {1, 2})
+                if (stored->toString() == slotCopy(n, ext)) return slotCopy(n, ext);
+    return QString();
 }
 
 // ---- live learning ----

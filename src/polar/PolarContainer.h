@@ -39,6 +39,9 @@ class PolarContainer : public EventDispatcher, public IPolarLiveSink {
 
     static inline const QString POLAR_FILE_KEY = QStringLiteral("polarFile");
     static inline const QString POLAR_FILE_DATE_KEY = QStringLiteral("polarFileModificationDate");
+    // The storage file that holds the kept copy ("polar-1.csv", "polar-2.d",
+    // ...); a store without it keeps the copy as "polar.<extension>".
+    static inline const QString POLAR_FILE_SLOT_KEY = QStringLiteral("polarFileSlot");
     static inline const QString DEFAULT_POLAR = QStringLiteral("configs/demo_polar.csv");
     static inline const QString DOCUMENTS_POLAR = QStringLiteral("polar.csv");
     static inline const QString DEFAULT_POLAR_NAME = QStringLiteral("Default polar");
@@ -85,6 +88,9 @@ class PolarContainer : public EventDispatcher, public IPolarLiveSink {
     bool open(const QString& file, bool onLoad, const QString& name);
     void openDefaultPolar();
     void storeChosenPolar(const QByteArray& bytes, const QString& file, const QString& name);
+    // The storage file of the kept copy as the store names it: nothing for a
+    // store that names none, empty when it names a file no copy may be.
+    static std::optional<QString> storedSlot();
 
     // The demo replay is not the user's boat: while it runs nothing is
     // learned, and a sample begun before it is dropped.

@@ -61,6 +61,10 @@ class PolarContainerTest : public ::testing::Test {
         if (!v) return std::nullopt;
         return v->toString();
     }
+    // The polar copies in the storage folder.
+    QStringList keptCopies() const {
+        return QDir(folders.storage()).entryList({"polar*.csv", "polar*.d"}, QDir::Files);
+    }
     // The next start, as far as the polar service is concerned.
     void restart() {
         pc_ = std::make_unique<PolarContainer>(SpeedToUse::instance(), nullptr);
@@ -161,7 +165,8 @@ TEST_F(PolarContainerTest, ChosenPolarIsKeptAndOpenedAtTheNextStart) {
         UlvarLocalStore::deserialize(UlvarLocalStore::getItem(PolarContainer::POLAR_FILE_DATE_KEY));
     ASSERT_TRUE(date.has_value());
     EXPECT_EQ(date->toDateTime(), QFileInfo(source).lastModified());
-    QFile copy(QDir(folders.storage()).filePath("polar.csv"));
+    EXPECT_EQ(keptCopies(), QStringList{"polar-1.csv"});
+    QFile copy(QDir(folders.storage()).filePath("polar-1.csv"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), SMALL_POLAR.toUtf8());
     QFile::remove(source);
@@ -244,10 +249,80 @@ TEST_F(PolarContainerTest, NameWithoutPolarExtensionIsUsedButNotKept) {
     EXPECT_EQ(events, QStringList{PolarEvent::POLAR_FILE_LOADED});
     EXPECT_EQ(pc().polarTableName(), "../../x");
     EXPECT_FALSE(storedName().has_value());
-    EXPECT_TRUE(QDir(folders.storage()).entryList({"polar.*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(keptCopies().isEmpty());
 
     // Without a name the file's own name is used.
     pc().openPolarFromFile(write("Coastal.csv", SMALL_POLAR));
     EXPECT_EQ(pc().polarTableName(), "Coastal.csv");
     EXPECT_EQ(storedName(), "Coastal.csv");
+}
+
+TEST_F(PolarContainerTest, EveryNewChoiceKeepsOneCopyWithItsName) {
+    const QString race = write("race.csv", SMALL_POLAR);
+    const QString deck = write("deck.d", QStringLiteral("header\na 8 4.4 45 5.5 90\n"));
+    const QString coast = write("coast.csv", QStringLiteral("twa,8\n45,3.3\n90,9.9\n"));
+    struct Step {
+        QString file;
+        const char* name;
+        double speed;  // at 8 kn and 90 degrees
+    };
+    for (const Step& s : {Step{race, "Race.csv", 7.2}, Step{deck, "Deck.d", 5.5},
+                          Step{coast, "Coast.csv", 9.9}, Step{race, "Race again.csv", 7.2}}) {
+        pc().openPolarFromFile(s.file, false, s.name);
+        EXPECT_EQ(keptCopies().size(), 1)
+            << s.name << ": " << keptCopies().join(", ").toStdString();
+        restart();
+        pc().load();
+        EXPECT_EQ(pc().polarTableName(), s.name);
+        EXPECT_DOUBLE_EQ(speed(8, 90), s.speed) << s.name;
+    }
+}
+
+TEST_F(PolarContainerTest, AChoiceThatCannotBeStoredLeavesTheKeptChoiceWhole) {
+    pc().openPolarFromFile(write("race.csv", SMALL_POLAR), false, QStringLiteral("Race.csv"));
+    // The store cannot be written: its folder would lie inside a file.
+    UlvarLocalStore::setStorageDirectory(write("blocker", QByteArray("x")) + "/store");
+    pc().openPolarFromFile(write("coast.csv", QStringLiteral("twa,8\n45,3.3\n90,9.9\n")), false,
+                           QStringLiteral("Coast.csv"));
+    EXPECT_EQ(pc().polarTableName(), "Coast.csv") << "in use for this run";
+    EXPECT_DOUBLE_EQ(speed(8, 90), 9.9);
+    UlvarLocalStore::resetForTests();
+
+    restart();
+    pc().load();
+    EXPECT_EQ(pc().polarTableName(), "Race.csv");
+    EXPECT_DOUBLE_EQ(speed(8, 90), 7.2) << "the stored name came back with another table";
+    // The copy that was never stored goes with the next choice that is.
+    pc().openPolarFromFile(write("deck.d", QStringLiteral("header\na 8 4.4 45 5.5 90\n")), false,
+                           QStringLiteral("Deck.d"));
+    EXPECT_EQ(keptCopies(), QStringList{"polar-2.d"});
+}
+
+TEST_F(PolarContainerTest, AStoreOfBeforeTheSlotsOpensItsCopyAndAStrangeSlotNone) {
+    QDir().mkpath(folders.storage());
+    auto keep = [&](const char* name, const QByteArray& copy) {
+        UlvarLocalStore::setItem(PolarContainer::POLAR_FILE_KEY,
+                                 UlvarLocalStore::serialize(QVariant(QString(name))));
+        QFile f(
+            QDir(folders.storage()).filePath(name == QString("Old.d") ? "polar.d" : "polar.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copy);
+    };
+    keep("Old.csv", SMALL_POLAR.toUtf8());
+    pc().load();
+    EXPECT_EQ(pc().polarTableName(), "Old.csv");
+    EXPECT_DOUBLE_EQ(speed(8, 90), 7.2);
+
+    // The next choice leaves no copy of the old form behind.
+    pc().openPolarFromFile(write("deck.d", QStringLiteral("header\na 8 4.4 45 5.5 90\n")), false,
+                           QStringLiteral("Deck.d"));
+    EXPECT_EQ(keptCopies(), QStringList{"polar-1.d"});
+
+    for (const char* slot : {"../polar-1.d", "polar-1.csv", "/etc/polar-1.d"}) {
+        UlvarLocalStore::setItem(PolarContainer::POLAR_FILE_SLOT_KEY,
+                                 UlvarLocalStore::serialize(QVariant(QString(slot))));
+        restart();
+        pc().load();
+        EXPECT_EQ(pc().polarTableName(), "Default polar") << slot;
+    }
 }

@@ -125,11 +125,19 @@ class Persisted {
             parts << uid + QLatin1Char('=') + states_.getState(uid).value_or(QStringLiteral("-"));
         return parts.join(QLatin1Char(';'));
     }
-    // The chosen polar's name and the table in use, by its fastest speed.
+    // The chosen polar's name and the table in use, by the sum of its grid,
+    // which tells the two source files apart.
     QString polar() const {
         const PolarContainer& p = root_.data().polar();
-        return p.polarTableName() + QLatin1Char('/') +
-               number(p.polarTableFromFile().getAbsoluteMax());
+        return p.polarTableName() + QLatin1Char('/') + tableSum(p.polarTableFromFile());
+    }
+    static QString tableSum(const PolarTable& table) {
+        double sum = 0;
+        for (int w = 0; w < PolarTable::MAX_WINDSPEED; ++w)
+            for (int a = 0; a < 360; ++a)
+                if (const PolarBoatSpeed* cell = table.getValueForWSpeedAndDirection(w, a))
+                    sum += cell->cardinalHardCalculated;
+        return number(sum);
     }
 
     void loadedReport() const {
@@ -212,8 +220,7 @@ class Persisted {
             const QString name = QStringLiteral("boat-%1.csv").arg(pick(0, 999));
             PolarContainer probe(SpeedToUse::instance(), nullptr);
             probe.openPolarFromFile(source, true);
-            write("polar",
-                  name + QLatin1Char('/') + number(probe.polarTableFromFile().getAbsoluteMax()),
+            write("polar", name + QLatin1Char('/') + tableSum(probe.polarTableFromFile()),
                   [&] { root_.data().polar().openPolarFromFile(source, false, name); });
         });
         std::shuffle(steps.begin(), steps.end(), rng);

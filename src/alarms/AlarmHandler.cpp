@@ -1,5 +1,6 @@
 #include "alarms/AlarmHandler.h"
 
+#include "alarms/AlarmNumbers.h"
 #include "alarms/AlarmSpeech.h"
 #include "alarms/LimitAlarm.h"
 #include "base/AppPaths.h"
@@ -7,6 +8,7 @@
 #include "base/SystemLogger.h"
 #include "core/BaseSailData.h"
 #include "core/Settings.h"
+#include "core/UnitHandler.h"
 #include "hub/LiveData.h"
 
 #include <QDir>
@@ -28,6 +30,53 @@ const QString MERGED_IF_SHIPPED[] = {QStringLiteral("initAlertLimit"),
                                      QStringLiteral("initInfoLimit"),
                                      QStringLiteral("thresholdLevel")};
 const QString ENABLED = QStringLiteral("enabled");
+
+// The children of the "units" element: the unit choices the limits are in.
+struct UnitChild {
+    UnitKind kind;
+    QString name;
+};
+const UnitChild UNIT_CHILDREN[] = {
+    {UnitKind::Temperature, QStringLiteral("temperature")},
+    {UnitKind::Depth, QStringLiteral("depth")},
+    {UnitKind::Distance, QStringLiteral("distance")},
+    {UnitKind::SmallDistance, QStringLiteral("smallDistance")},
+    {UnitKind::AnchorDistance, QStringLiteral("anchorDistance")},
+    {UnitKind::Speed, QStringLiteral("speed")},
+    {UnitKind::WindSpeed, QStringLiteral("windSpeed")},
+    {UnitKind::Direction, QStringLiteral("direction")},
+};
+
+// A kind whose saved limits are written under another choice than the current.
+struct WrittenUnit {
+    UnitKind kind;
+    double written;
+    double current;
+    double previous;
+};
+
+std::vector<WrittenUnit> writtenUnits(const AlarmDocument& saved, const UnitHandler& units) {
+    std::vector<WrittenUnit> out;
+    const auto element =
+        std::find_if(saved.elements.begin(), saved.elements.end(),
+                     [](const AlarmElement& e) { return e.name() == AlarmHandler::UNITS; });
+    if (element == saved.elements.end()) return out;
+    for (const UnitChild& c : UNIT_CHILDREN) {
+        if (!element->has(c.name)) continue;
+        bool ok = false;
+        const double written = readNumber(element->child(c.name), &ok);
+        const double current = *units.choiceOf(c.kind);
+        if (!ok || written == current) continue;
+        if (!UnitHandler::isAllowedChoice(c.kind, written)) {
+            SystemLogger::Warn(QStringLiteral("alarms: the saved limits name \"%1\" as their %2 "
+                                              "unit, which is none; read as the current one")
+                                   .arg(element->child(c.name), c.name));
+            continue;
+        }
+        out.push_back({c.kind, written, current, *units.previousChoiceOf(c.kind)});
+    }
+    return out;
+}
 
 const AlarmElement* counterpartOf(const AlarmElement& shipped, const AlarmDocument& saved) {
     const QString id = shipped.child(UUID);
@@ -56,6 +105,7 @@ void merge(AlarmElement& shipped, const AlarmElement& saved) {
 AlarmHandler::AlarmHandler(const LiveData& live, UnitHandler& units, const Statuses& statuses,
                            IAlarmSpeech& speech)
     : live_(live),
+      units_(units),
       statuses_(statuses),
       speech_(&speech),
       keys_(units, [this](const QString& key, UnitKind kind) { unitChangedForKey(key, kind); }) {
@@ -73,11 +123,26 @@ AlarmHandler::AlarmHandler(const LiveData& live, UnitHandler& units, const Statu
     alertTimer_.start();
     infoTimer_.start();
     validationTimer_.start();
+    // After the keys' own listener, so every record key of the kind is
+    // converted before anything is written.
+    units_.addEventListener(
+        UnitChangedEvent::CHANGE, [this](Event&) { storeConvertedLimits(); }, this);
 }
 
 AlarmHandler::~AlarmHandler() {
+    units_.removeEventListenersOf(this);
     // A change of the last second is not lost at exit.
     if (savePending_) exportAlarms();
+}
+
+void AlarmHandler::storeConvertedLimits() {
+    if (!limitsConverted_) return;
+    limitsConverted_ = false;
+    // The choice is stored before the limits in it, so a crash between the
+    // two finds the saved copy whole in the unit it names, and the next start
+    // carries it over exactly as this change did.
+    units_.saveUnits();
+    exportAlarms();
 }
 
 void AlarmHandler::addKind(const QString& elementName, KindFactory factory) {
@@ -140,11 +205,20 @@ void AlarmHandler::importAlarms() {
     importing_ = true;
     imported_ = true;
     const std::optional<AlarmDocument> saved = readSaved();
+    // The alarms are built under the choices their saved limits were written
+    // in, then carried into the current ones as a unit change would.
+    const std::vector<WrittenUnit> written =
+        saved ? writtenUnits(*saved, units_) : std::vector<WrittenUnit>();
+    for (const WrittenUnit& w : written) {
+        units_.setChoiceQuietly(w.kind, w.written, w.written);
+        keys_.unitChanged(w.kind);
+    }
     for (AlarmElement element : shipped->elements) {
         if (element.name() == VERSION) {
             xmlVersion_ = element.text();
             continue;
         }
+        if (element.name() == UNITS) continue;
         if (saved)
             if (const AlarmElement* mine = counterpartOf(element, *saved)) merge(element, *mine);
         const auto kind = kinds_.constFind(element.name());
@@ -156,6 +230,11 @@ void AlarmHandler::importAlarms() {
         }
         if (std::unique_ptr<Alarm> alarm = (*kind)(element, *this)) addAlarm(std::move(alarm));
     }
+    for (const WrittenUnit& w : written) {
+        units_.setChoiceQuietly(w.kind, w.current, w.written);
+        keys_.unitChanged(w.kind);
+        units_.setChoiceQuietly(w.kind, w.current, w.previous);
+    }
     for (const QString& id : std::as_const(orderedAlarms_))
         if (alarms_.value(id)->enabled() && !activeAlarmList_.contains(id)) activeAlarmList_ << id;
     importing_ = false;
@@ -166,6 +245,11 @@ AlarmDocument AlarmHandler::exportDocument() const {
     AlarmDocument doc;
     doc.elements.emplace_back(VERSION, xmlVersion_);
     for (const QString& id : orderedAlarms_) doc.elements.push_back(alarms_.value(id)->toXML());
+    // Last, after the elements of the alarms as they always were.
+    AlarmElement units(UNITS);
+    for (const UnitChild& c : UNIT_CHILDREN)
+        units.add(c.name, shortestDecimal(*units_.choiceOf(c.kind)));
+    doc.elements.push_back(std::move(units));
     return doc;
 }
 
@@ -278,8 +362,9 @@ void AlarmHandler::unitChangedForKey(const QString& key, UnitKind typeKlass) {
     // Both siblings are converted before either is placed again.
     for (const QString& id : *it) alarms_.value(id)->unitChanged(typeKlass);
     for (const QString& id : *it) alarms_.value(id)->positionSiblingsAfterUnitChange();
-    // At once: the saved limits must never stay in the unit that was.
-    exportAlarms();
+    // Written at once once every key of the kind is converted; the import
+    // carries limits of another unit itself and writes nothing.
+    if (!importing_) limitsConverted_ = true;
 }
 
 // ---------------------------------------------------------------- lists

@@ -37,6 +37,10 @@ class UnitHandler;
 // then renamed over it): one second after a limit, level or switch changed,
 // at once after a unit change, when the app goes to the background
 // (exportAlarms) and when the registry ends with a change not yet written.
+// It names the unit choices its limits are written in ("units"); limits
+// written under another choice than the stored one are carried into it at the
+// import as a unit change would carry them. A copy without the names is read
+// in the stored choices.
 class AlarmHandler final : public EventDispatcher, public IAlarmService {
   public:
     static constexpr std::int64_t TIMER_DELAY = 5000;
@@ -57,6 +61,8 @@ class AlarmHandler final : public EventDispatcher, public IAlarmService {
     // A saved copy that could not be read is moved aside under this name.
     static inline const QString BAD_FILE_NAME = QStringLiteral("configs/alarms.xml.bad");
     static inline const QString DISALERT = QStringLiteral("disalert");
+    // The saved copy's element of the unit choices its limits are written in.
+    static inline const QString UNITS = QStringLiteral("units");
 
     // Builds an alarm of one kind from its element; null when refused.
     using KindFactory =
@@ -95,6 +101,8 @@ class AlarmHandler final : public EventDispatcher, public IAlarmService {
     // The hub's call for every record it stores.
     void sailDataChanged(RecordKey key, BaseSailData& newData) override;
     // Converts and re-places the alarms of a record key after a unit change.
+    // Once the change has reached every key, the unit choice is stored and
+    // then the saved copy written.
     void unitChangedForKey(const QString& key, UnitKind typeKlass);
 
     void addAlert(const QString& id);
@@ -135,8 +143,10 @@ class AlarmHandler final : public EventDispatcher, public IAlarmService {
     void validationTick();
     std::optional<AlarmDocument> readShipped();
     std::optional<AlarmDocument> readSaved();
+    void storeConvertedLimits();
 
     const LiveData& live_;
+    UnitHandler& units_;
     const Statuses& statuses_;
     IAlarmSpeech* speech_;
     ListenerKeys keys_;
@@ -159,6 +169,7 @@ class AlarmHandler final : public EventDispatcher, public IAlarmService {
     bool imported_ = false;
     bool importing_ = false;
     bool savePending_ = false;
+    bool limitsConverted_ = false;
 
     Timer systemTimer_{TIMER_DELAY};
     Timer alertTimer_{ALERT_TIMER_DELAY};

@@ -136,9 +136,12 @@ class ListenerKeys {
     // The fourteen entries in catalogue order.
     const std::vector<std::unique_ptr<ListenerKey>>& all() const { return keys_; }
 
+    // What a change of the user's unit of `kind` does: every key refreshes,
+    // and the keys of that kind ask for their alarms to be converted.
+    void unitChanged(UnitKind kind);
+
   private:
     void add(const QString& name, ListenerKey::Options options);
-    void unitChanged(UnitKind kind);
 
     UnitHandler& units_;
     UnitChangeForwarder forward_;

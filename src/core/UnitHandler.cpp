@@ -143,6 +143,47 @@ void UnitHandler::setDistance(double v) {
     announce(UnitKind::SmallDistance);
 }
 
+UnitHandler::Choice* UnitHandler::choiceField(UnitKind kind) {
+    switch (kind) {
+        case UnitKind::Temperature:
+            return &temperature_;
+        case UnitKind::Depth:
+            return &depth_;
+        case UnitKind::Distance:
+            return &distance_;
+        case UnitKind::SmallDistance:
+            return &smallDistance_;
+        case UnitKind::AnchorDistance:
+            return &anchorDistance_;
+        case UnitKind::Speed:
+            return &speed_;
+        case UnitKind::WindSpeed:
+            return &windSpeed_;
+        case UnitKind::Direction:
+            return &direction_;
+        default:
+            return nullptr;
+    }
+}
+
+std::optional<double> UnitHandler::choiceOf(UnitKind kind) const {
+    const Choice* c = const_cast<UnitHandler*>(this)->choiceField(kind);
+    return c ? std::optional<double>(c->current) : std::nullopt;
+}
+
+std::optional<double> UnitHandler::previousChoiceOf(UnitKind kind) const {
+    const Choice* c = const_cast<UnitHandler*>(this)->choiceField(kind);
+    return c ? std::optional<double>(c->previous) : std::nullopt;
+}
+
+bool UnitHandler::setChoiceQuietly(UnitKind kind, double current, double previous) {
+    Choice* c = choiceField(kind);
+    if (!c || !isAllowedChoice(kind, current) || !isAllowedChoice(kind, previous)) return false;
+    c->current = current;
+    c->previous = previous;
+    return true;
+}
+
 void UnitHandler::saveUnits() const {
     QVariantMap map;
     map.insert(KEY_TEMPERATURE, temperature_.current);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace ulvar {
 
 // Announces a change of the user's unit for one kind.
@@ -64,6 +66,16 @@ class UnitHandler : public EventDispatcher {
     // Stores the eight current choices under "unitSettings".
     void saveUnits() const;
 
+    // The current (previous) choice of one of the eight kinds above; nothing
+    // for a kind without a choice.
+    std::optional<double> choiceOf(UnitKind kind) const;
+    std::optional<double> previousChoiceOf(UnitKind kind) const;
+    // Sets a kind's current and previous choice and announces nothing, so
+    // values written under one choice can be carried into another by the
+    // kind's own conversion. False for a kind without a choice or a value
+    // that is none of its choices.
+    bool setChoiceQuietly(UnitKind kind, double current, double previous);
+
     // Whether `v` is one of the allowed choices of the kind `kind`.
     static bool isAllowedChoice(UnitKind kind, double v);
     static double defaultChoice(UnitKind kind);
@@ -80,6 +92,7 @@ class UnitHandler : public EventDispatcher {
     };
 
     void write(Choice& field, UnitKind kind, double v);
+    Choice* choiceField(UnitKind kind);
     void announce(UnitKind kind);
     double checked(UnitKind kind, double v) const;
 

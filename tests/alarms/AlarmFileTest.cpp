@@ -111,6 +111,16 @@ TEST_F(AlarmFileTest, TheExportIsIndentedWithoutADeclarationInFileOrder) {
               "    <alertEnabled>true</alertEnabled>\n"
               "    <thresholdLevel>high</thresholdLevel>\n"
               "  </LimitAlarm>\n"
+              "  <units>\n"
+              "    <temperature>1</temperature>\n"
+              "    <depth>1</depth>\n"
+              "    <distance>1</distance>\n"
+              "    <smallDistance>1852</smallDistance>\n"
+              "    <anchorDistance>6076.1155</anchorDistance>\n"
+              "    <speed>1</speed>\n"
+              "    <windSpeed>1</windSpeed>\n"
+              "    <direction>1</direction>\n"
+              "  </units>\n"
               "</alarms>\n");
 }
 
@@ -220,7 +230,71 @@ TEST_F(AlarmFileTest, AUnitChangeIsWrittenAtOnceInTheNewUnit) {
     start();
     UnitHandler::instance().setDepth(Depth::FEET);
     EXPECT_TRUE(savedBytes().contains("<initAlertLimit>49</initAlertLimit>"));
+    EXPECT_TRUE(savedBytes().contains("<depth>3.2808399</depth>"));
     EXPECT_FALSE(alarms().savePending());
+    // The choice itself is stored first.
+    UnitHandler::instance().resetForTests();
+    UnitHandler::instance().loadUnits();
+    EXPECT_EQ(UnitHandler::instance().depth(), Depth::FEET);
+}
+
+// Every limit alarm's "uuid=alert/info".
+QStringList limits(const AlarmHandler& registry) {
+    QStringList out;
+    for (const QString& id : registry.orderedAlarms()) {
+        const Alarm& a = *registry.alarm(id);
+        if (a.isKindOf(AlarmKind::Limit))
+            out << QStringLiteral("%1=%2/%3")
+                       .arg(a.xmlID())
+                       .arg(a.actualAlertLimit())
+                       .arg(a.actualInfoLimit());
+    }
+    return out;
+}
+
+TEST_F(AlarmFileTest, LimitsSavedInAnotherUnitThanTheStoredOneComeBackConverted) {
+    UnitHandler& units = UnitHandler::instance();
+    struct Case {
+        const char* what;
+        void (UnitHandler::*set)(double);
+        double other;
+        double usual;
+    };
+    const Case cases[] = {
+        {"depth", &UnitHandler::setDepth, Depth::FEET, Depth::METER},
+        {"wind speed", &UnitHandler::setWindSpeed, WindSpeed::BF, WindSpeed::KTS},
+        {"temperature", &UnitHandler::setTemperature, Temperature::FAHRENHEIT,
+         Temperature::CELSIUS},
+        {"speed", &UnitHandler::setSpeed, Speed::KMH, Speed::KTS},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(savedPath());
+        units.resetForTests();
+        start();
+        byUuid("uuid3").setActualAlertLimit(7.3);
+        byUuid("uuid6").setActualAlertLimit(3.7);
+        byUuid("uuid9").setActualAlertLimit(4.4);
+        ASSERT_TRUE(alarms().exportAlarms());
+        const QByteArray usual = savedBytes();
+
+        (units.*c.set)(c.other);
+        const QStringList converted = limits(alarms());
+        const QByteArray other = savedBytes();
+        // Killed after the new unit was stored, before the limits were
+        // written in it: the old copy names its unit and is carried over.
+        writeSaved(usual);
+        restart();
+        EXPECT_EQ(limits(alarms()), converted) << c.what;
+
+        // A copy in the other unit read while the usual one is stored: as if
+        // the unit had been switched back.
+        (units.*c.set)(c.usual);
+        const QStringList back = limits(alarms());
+        writeSaved(other);
+        restart();
+        EXPECT_EQ(limits(alarms()), back) << c.what;
+        EXPECT_EQ(units.choiceOf(UnitKind::Depth), Depth::METER) << c.what;
+    }
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ class SpecialAlarms : public AlarmTest {
 TEST_F(SpecialAlarms, AllFourKindsAreBuiltAndWrittenBackAsTheyWereRead) {
     EXPECT_EQ(alarms().alarmsSize(), 5);
     const AlarmDocument doc = alarms().exportDocument();
-    ASSERT_EQ(doc.elements.size(), 6u);
+    ASSERT_EQ(doc.elements.size(), 7u);
+    EXPECT_EQ(doc.elements[6].name(), AlarmHandler::UNITS);
     EXPECT_EQ(doc.elements[1].name(), "AisAlarm");
     EXPECT_FALSE(doc.elements[1].has("listenerKey"));
     EXPECT_EQ(doc.elements[2].child("listenerKey"), "anchor");

@@ -71,10 +71,22 @@ struct Ledger {
     }
 };
 
+// Whether a loaded value is the one expected: the alarms entry by entry, an
+// info limit written "~" on either side standing for any.
+bool same(const QString& item, const QString& loaded, const QString& expected) {
+    if (item != "alarms" || loaded == expected) return loaded == expected;
+    const QStringList a = loaded.split(';'), b = expected.split(';');
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QStringList x = a[i].split('/'), y = b[i].split('/');
+        if (x.size() != 3 || y.size() != 3 || x[0] != y[0] || x[2] != y[2]) return false;
+        if (x[1] != y[1] && x[1] != "~" && y[1] != "~") return false;
+    }
+    return true;
+}
+
 // Reads the "loaded" report up to "ready" and checks every item against the ledger.
 void checkLoaded(Child& child, Ledger& ledger, bool first, int run) {
-    const bool unitPending = std::any_of(ledger.pending.begin(), ledger.pending.end(),
-                                         [](const auto& p) { return p.first.startsWith("unit."); });
     int items = 0;
     for (QString line = child.line(); line != "ready"; line = child.line()) {
         ASSERT_FALSE(line.isEmpty()) << "run " << run << ": the child ended before it was ready: "
@@ -86,11 +98,10 @@ void checkLoaded(Child& child, Ledger& ledger, bool first, int run) {
         if (!first) {
             const auto done = ledger.done.find(item);
             const auto pending = ledger.pending.find(item);
-            const bool asDone = done != ledger.done.end() && done->second == value;
-            const bool asPending = pending != ledger.pending.end() && pending->second == value;
-            // A unit change dies with the alarm limits converted or not yet.
-            const bool convertedAlarms = item == "alarms" && unitPending;
-            EXPECT_TRUE(asDone || asPending || convertedAlarms || done == ledger.done.end())
+            const bool asDone = done != ledger.done.end() && same(item, value, done->second);
+            const bool asPending =
+                pending != ledger.pending.end() && same(item, value, pending->second);
+            EXPECT_TRUE(asDone || asPending || done == ledger.done.end())
                 << "run " << run << ": " << item.toStdString() << " came back as\n  "
                 << value.toStdString() << "\nwritten whole:\n  "
                 << (done == ledger.done.end() ? "-" : done->second.toStdString())
@@ -149,7 +160,9 @@ TEST(Restart, AKillAtAnyMomentNeverLosesOrDamagesWhatWasSaved) {
     Ledger exact = ledger;
     checkLoaded(last, exact, false, KILLS + 1);
     for (const auto& [item, value] : ledger.done)
-        EXPECT_EQ(exact.done[item], value) << item.toStdString();
+        EXPECT_TRUE(same(item, exact.done[item], value))
+            << item.toStdString() << ": " << exact.done[item].toStdString() << "\nwas\n"
+            << value.toStdString();
     last.process.kill();
     last.process.waitForFinished(10000);
     // No write was refused or found damage on the way.

@@ -12,6 +12,7 @@
 
 #include "alarms/Alarm.h"
 #include "alarms/AlarmHandler.h"
+#include "alarms/LimitAlarm.h"
 #include "base/AppPaths.h"
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
@@ -106,18 +107,38 @@ class Persisted {
             .arg(s.connectionType())
             .arg(s.logging());
     }
+    // "uuid=alert/info/enabled" of every limit alarm. The AIS alarm's info
+    // limit is not kept: it follows the alert limit at every start. The info limit of a low
+    // and high pair that is out of order is written "~": the next start
+    // places such a pair again by the sibling rules, as it does for every
+    // pair, while a pair in order comes back as it was. Only a unit change
+    // leaves a pair out of order (its conversion rounds both pairs' limits
+    // and re-places each alarm once).
     QString alarms() const {
         QStringList parts;
         for (const QString& id : root_.alarms().orderedAlarms()) {
             const Alarm* a = root_.alarms().alarm(id);
             if (!a->isKindOf(AlarmKind::Limit)) continue;
-            // The info limits are left out: the import places them again by
-            // the sibling rules, so one set by hand may come back moved.
-            parts << QStringLiteral("%1=%2/%3")
-                         .arg(a->xmlID(), number(a->actualAlertLimit()))
+            parts << QStringLiteral("%1=%2/%3/%4")
+                         .arg(a->xmlID(), number(a->actualAlertLimit()),
+                              inOrder(*a) && !a->isKindOf(AlarmKind::Ais)
+                                  ? number(a->actualInfoLimit())
+                                  : QStringLiteral("~"))
                          .arg(a->enabled());
         }
         return parts.join(QLatin1Char(';'));
+    }
+    static bool inOrder(const Alarm& a) {
+        const Alarm* s = a.siblingAlarm();
+        if (!s || !s->isKindOf(AlarmKind::Limit) || s->alarmType() == a.alarmType()) return true;
+        const Alarm& low = a.alarmType() == LimitAlarm::LOW ? a : *s;
+        const Alarm& high = a.alarmType() == LimitAlarm::LOW ? *s : a;
+        return low.actualAlertLimit() <= low.actualInfoLimit() &&
+               high.actualInfoLimit() <= high.actualAlertLimit() &&
+               low.actualAlertLimit() < high.actualAlertLimit() &&
+               low.actualInfoLimit() < high.actualInfoLimit() &&
+               low.actualInfoLimit() < high.actualAlertLimit() &&
+               low.actualAlertLimit() < high.actualInfoLimit();
     }
     QString states() const {
         QStringList parts;
@@ -191,7 +212,9 @@ class Persisted {
         for (const UnitItem& u : unitItems())
             steps.push_back([&, u] {
                 const double v = u.choices[std::size_t(pick(0, int(u.choices.size()) - 1))];
-                // The alarm limits of the kind are rewritten in the new unit on the way.
+                // The alarm limits of the kind are converted on the way, and
+                // stored after the unit: a kill in between brings them back
+                // converted from the copy in the old unit.
                 write(u.name, number(v), [&, v, u] {
                     (UnitHandler::instance().*u.set)(v);
                     say("also alarms " + alarms());
@@ -210,8 +233,13 @@ class Persisted {
                 Alarm* a = registry.alarm(id);
                 if (!a->isKindOf(AlarmKind::Limit) || pick(0, 2) != 0) continue;
                 a->setEnabled(pick(0, 1) == 1);
-                if (a->min() == a->min() && a->max() > a->min())
-                    a->setActualAlertLimit(a->min() + (a->max() - a->min()) * pick(0, 100) / 100.0);
+                if (a->min() != a->min() || a->max() <= a->min()) continue;
+                const double v = a->min() + (a->max() - a->min()) * pick(0, 100) / 100.0;
+                // The info limit as the slider sets it.
+                if (pick(0, 1) || a->isKindOf(AlarmKind::Ais))
+                    a->setActualAlertLimit(v);
+                else
+                    a->setActualInfoLimit(a->getPossibleInfoLimit(v));
             }
             write("alarms", alarms(), [&] { registry.exportAlarms(); });
         });
@@ -251,6 +279,12 @@ int main(int argc, char** argv) {
     states.load();
     Persisted persisted(root, states);
     persisted.loadedReport();
+    // A unit change converts the limits before it stores anything: the
+    // converted ones are on their way from then on.
+    for (const QString& id : root.alarms().orderedAlarms())
+        root.alarms().alarm(id)->addEventListener(
+            Alarm::UNIT_CHANGED, [&](Event&) { say("intent alarms " + persisted.alarms()); },
+            &persisted);
 
     std::mt19937 rng(seed);
     do persisted.round(rng);

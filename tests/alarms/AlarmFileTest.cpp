@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <random>
+
 namespace ulvar::test {
 namespace {
 
@@ -19,6 +21,20 @@ using AlarmFileTest = AlarmTest;
 
 QString savedUuid3(const QString& children) {
     return "<LimitAlarm><uuid>uuid3</uuid>" + children + "</LimitAlarm>\n";
+}
+
+// Every limit alarm's "uuid=alert/info".
+QStringList limits(const AlarmHandler& registry) {
+    QStringList out;
+    for (const QString& id : registry.orderedAlarms()) {
+        const Alarm& a = *registry.alarm(id);
+        if (a.isKindOf(AlarmKind::Limit))
+            out << QStringLiteral("%1=%2/%3")
+                       .arg(a.xmlID())
+                       .arg(a.actualAlertLimit())
+                       .arg(a.actualInfoLimit());
+    }
+    return out;
 }
 
 TEST_F(AlarmFileTest, TheSavedLimitsLevelAndSwitchComeBackAndTheRestStaysAsShipped) {
@@ -89,6 +105,30 @@ TEST_F(AlarmFileTest, AnExportReadBackGivesTheSameLimitsLevelsAndSwitches) {
     EXPECT_EQ(byUuid("uuid3").actualInfoLimit(), 12.25);
     ASSERT_TRUE(alarms().exportAlarms());
     EXPECT_EQ(savedBytes(), first);
+}
+
+TEST_F(AlarmFileTest, LimitsSetOnThePageComeBackUnmovedByTheSiblingRules) {
+    // The import links every pair again by the sibling rules; limits the page
+    // left in order are where those rules leave them.
+    start();
+    std::mt19937 rng(34);
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution(from, to)(rng); };
+    for (int round = 0; round < 60; ++round) {
+        for (const QString& id : alarms().orderedAlarms()) {
+            Alarm& a = *alarms().alarm(id);
+            if (!a.isKindOf(AlarmKind::Limit) || a.isKindOf(AlarmKind::Ais) || pick(0, 2) != 0)
+                continue;
+            const double v = a.min() + (a.max() - a.min()) * pick(0, 100) / 100.0;
+            if (pick(0, 1))
+                a.setActualAlertLimit(v);
+            else
+                a.setActualInfoLimit(a.getPossibleInfoLimit(v));
+        }
+        ASSERT_TRUE(alarms().exportAlarms());
+        const QStringList before = limits(alarms());
+        restart();
+        ASSERT_EQ(limits(alarms()), before) << "round " << round;
+    }
 }
 
 TEST_F(AlarmFileTest, TheExportIsIndentedWithoutADeclarationInFileOrder) {
@@ -236,20 +276,6 @@ TEST_F(AlarmFileTest, AUnitChangeIsWrittenAtOnceInTheNewUnit) {
     UnitHandler::instance().resetForTests();
     UnitHandler::instance().loadUnits();
     EXPECT_EQ(UnitHandler::instance().depth(), Depth::FEET);
-}
-
-// Every limit alarm's "uuid=alert/info".
-QStringList limits(const AlarmHandler& registry) {
-    QStringList out;
-    for (const QString& id : registry.orderedAlarms()) {
-        const Alarm& a = *registry.alarm(id);
-        if (a.isKindOf(AlarmKind::Limit))
-            out << QStringLiteral("%1=%2/%3")
-                       .arg(a.xmlID())
-                       .arg(a.actualAlertLimit())
-                       .arg(a.actualInfoLimit());
-    }
-    return out;
 }
 
 TEST_F(AlarmFileTest, LimitsSavedInAnotherUnitThanTheStoredOneComeBackConverted) {

@@ -43,6 +43,7 @@ AppRoot::AppRoot(const Options& options, std::optional<DeviceProfile> device)
         shell_->installPolarChoices(polarChoices_.get());
         shellAlarms_ = std::make_unique<ShellAlarms>(alarms_->alarms());
         shell_->installAlarmFiles(shellAlarms_.get());
+        shell_->installAlarmsPage(&alarms_->alarms());
         shellSound_ = std::make_unique<ShellSound>(alarms_->sound());
         shell_->installSoundSetting(shellSound_.get());
         SoundHandler& sound = alarms_->sound();

@@ -6,6 +6,7 @@
 #include "instruments/InstrumentStages.h"
 #include "shell/AppProperties.h"
 #include "shell/ShellServices.h"
+#include "ui/AlarmsStage.h"
 #include "ui/ConnectionSettings.h"
 #include "ui/FontFactory.h"
 #include "ui/Menu.h"
@@ -209,6 +210,12 @@ std::shared_ptr<UlvarStage> ShellPages::makeMessagesStage(UlvarDizeve& root) {
 }
 
 std::shared_ptr<UlvarStage> ShellPages::makeAlarmsStage(UlvarDizeve& root) {
+    if (alarms_) {
+        const UlvarStage::Context c = root.stageContext();
+        const List::Deps list{c.properties, root, messages_.juggler, messages_.textures,
+                              c.assets.uiAssets().getTextureAtlas(Assets::UI_ATLAS)};
+        return std::make_shared<AlarmsStage>(AlarmsStage::Deps{c, list, *root.uiKit(), *alarms_});
+    }
     return std::make_shared<StandInStage>(root.stageContext(), QStringLiteral("alarms_stage"),
                                           QStringLiteral("Alarms"), QStringLiteral("Alarms"),
                                           QStringLiteral("The alarm list comes here."));

@@ -14,6 +14,7 @@
 
 namespace ulvar {
 
+class AlarmHandler;
 class AppProperties;
 class EventDispatcher;
 class FontFactory;
@@ -59,7 +60,7 @@ InstrumentFactories placeholderInstruments(const InstrumentContext& context);
 
 // The side menu and the pages as far as they are built: the side menu with
 // The side menu and the pages as far as they are built: the side menu with
-// its sections, the messages page, a stand-in of the alarms page, and the six
+// its sections, the messages page, the alarms page, and the six
 // instrument pages built from their layout files.
 class ShellPages final : public ShellParts {
   public:
@@ -81,6 +82,9 @@ class ShellPages final : public ShellParts {
     // The link's view of the connection section: it reaches the section once
     // the menu is made and does nothing before.
     IConnectionSection& connectionSection() { return connectionSection_; }
+    // The registry the alarms page lists; until it is given the page is a
+    // stand-in.
+    void setAlarms(AlarmHandler* alarms) { alarms_ = alarms; }
 
     std::shared_ptr<ShellMenu> makeMenu(UlvarDizeve& root) override;
     std::shared_ptr<UlvarStage> makeMessagesStage(UlvarDizeve& root) override;
@@ -104,6 +108,7 @@ class ShellPages final : public ShellParts {
     } connectionSection_;
     NoCloudAccount noAccount_;
     SignSettings* signIn_ = nullptr;
+    AlarmHandler* alarms_ = nullptr;
 };
 
 }  // namespace ulvar

@@ -194,6 +194,10 @@ void ShellSide::installInstrumentStates(IInstrumentStates* service) {
     services_.states = service ? service : saveHandler_.get();
     data_.installStateSaver(services_.states);
 }
+void ShellSide::installAlarmsPage(AlarmHandler* alarms) {
+    pages_->setAlarms(alarms);
+}
+
 void ShellSide::installAlarmFiles(IAlarmFiles* service) {
     services_.alarms = service ? service : &standIns_->alarms;
 }

@@ -43,8 +43,9 @@ struct DeviceProfile;
 // (cloud account, push channel, polar list, data sound, alarm files) have
 // stand-ins that do nothing until the install functions put the real ones in;
 // checkServices() names each stand-in still in place. The parts not built yet
-// are stand-ins too: the alarms page shows a line, and the instrument types
-// not built yet placeholders where their instruments go. The messages page
+// are stand-ins too: the alarms page shows a line until it is given the
+// alarm registry (installAlarmsPage), and the instrument types not built yet
+// placeholders where their instruments go. The messages page
 // takes the hub's messages listener place.
 class ShellSide {
   public:
@@ -94,6 +95,8 @@ class ShellSide {
     // The cloud polars the polar chooser lists (none: it stays signed out);
     // before the polar page is built.
     void installPolarChoices(PolarChoices* choices) { polarServices_.choices = choices; }
+    // The registry the alarms page lists, before start(); it must outlive the shell.
+    void installAlarmsPage(AlarmHandler* alarms);
 
     // The services still served by a stand-in ("CloudHandler", ...).
     QStringList standIns() const;

@@ -19,10 +19,14 @@
 #include "hub/HubServices.h"
 #include "hub/LiveData.h"
 #include "hub/ParserNotifier.h"
+#include "nmea/NmeaInterpreter.h"
+#include "nmea/NmeaPacketer.h"
 #include "ui/AlarmsListItem.h"
 #include "ui/AlarmsStage.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -544,6 +548,49 @@ TEST_F(AlarmsStageTest, KnobPositionsRoundToTheStep) {
         EXPECT_DOUBLE_EQ(s.actualAlertLimit(), c.limit);
         EXPECT_EQ(events, 1);
     }
+}
+
+// The page during the demo replay with two alarms set to sound, drawn as the
+// app draws it; written to the file named by ULVAR_ALARMS_SCENE (when set) so
+// that it can be looked at.
+TEST_F(AlarmsStageTest, SceneDuringTheDemoReplay) {
+    AlarmsListItem& stw = row("Boat speed low (STW)");
+    AlarmsListItem& mtw = row("Water temperature high");
+    for (AlarmsListItem* r : {&stw, &mtw}) {
+        bringIntoView(*r);
+        tap(r->checkBox());
+    }
+    bringIntoView(stw);
+    dragKnob(stw, *stw.infoKnob(), 8 * 12);
+    dragKnob(stw, *stw.alertKnob(), 6 * 12);
+    bringIntoView(mtw);
+    dragKnob(mtw, *mtw.alertKnob(), (15 + 5) * 4.8f);
+    ASSERT_EQ(stw.alarm().actualAlertLimit(), 6);
+    ASSERT_EQ(mtw.alarm().actualAlertLimit(), 15);
+
+    NmeaPacketer::reset();
+    NmeaInterpreter parsers;
+    QFile demo(app.realFile("configs/demo.nmea"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream lines(&demo);
+    for (int i = 0; i < 400 && !lines.atEnd(); ++i) {
+        const std::string line = lines.readLine().mid(1).toStdString();
+        if (const auto pair = parsers.processWithMessageCode(line)) hub.updateSailDatas(*pair);
+        clock.advance(50);
+    }
+    EXPECT_TRUE(stw.valueBlinking());
+    EXPECT_TRUE(speech.said.contains("Boat speed low (STW):0"))
+        << speech.said.join(", ").toStdString();
+    while (stw.valueText().color() != 0xFF0000) clock.advance(500);
+
+    page->alarmList().scrollToStart();
+    page->alarmList().scrollBox(-stw.y() + 100);
+    frames.frame();
+    rt.renderFrame();
+    const QImage img = rt.frameBuffer();
+    if (const QByteArray out = qgetenv("ULVAR_ALARMS_SCENE"); !out.isEmpty())
+        img.save(QString::fromLocal8Bit(out));
+    EXPECT_FALSE(img.isNull());
 }
 
 }  // namespace

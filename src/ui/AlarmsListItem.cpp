@@ -135,13 +135,19 @@ void AlarmsListItem::buildSlider(const UiKit& kit) {
     knobInfo_->setVisible(!ais_);
     infoBadge_->setVisible(!ais_);
 
-    setKnobInfoX();
-    infoBadge_->setText(shortestDecimal(alarm_.actualInfoLimit()));
-    setInfoLabelPos();
-    setKnobAlertX();
-    alertBadge_->setText(shortestDecimal(alarm_.actualAlertLimit()));
-    setAlertLabelPos();
+    placeKnobsAndBadges();
     setActualValuePositionX();
+}
+
+void AlarmsListItem::placeKnobsAndBadges() {
+    setKnobInfoX();
+    setKnobAlertX();
+    infoBadge_->setText(shortestDecimal(alarm_.actualInfoLimit()));
+    alertBadge_->setText(shortestDecimal(alarm_.actualAlertLimit()));
+    // The right-hand badge first: the left-hand one keeps clear of where it
+    // stands now.
+    placeBadge(*rightBadge(), rightBadge() == infoBadge_.get() ? *knobInfo_ : *knobAlert_);
+    placeBadge(*leftBadge(), leftBadge() == infoBadge_.get() ? *knobInfo_ : *knobAlert_);
 }
 
 void AlarmsListItem::listenToAlarm() {
@@ -226,12 +232,7 @@ void AlarmsListItem::onUnitChanged() {
     slider_->setMinMax(alarm_.min(), alarm_.max());
     slider_->unitChanged();
     slider_->setActualAlarmValue(alarm_.actualValue());
-    setKnobInfoX();
-    setKnobAlertX();
-    infoBadge_->setText(shortestDecimal(alarm_.actualInfoLimit()));
-    alertBadge_->setText(shortestDecimal(alarm_.actualAlertLimit()));
-    setInfoLabelPos();
-    setAlertLabelPos();
+    placeKnobsAndBadges();
     setActualValuePositionX();
 }
 

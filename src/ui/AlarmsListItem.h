@@ -93,6 +93,8 @@ class AlarmsListItem : public ListItem {
     // knob's left edge and inside the screen, the left-hand one centred 1
     // point right of it and kept 2 points clear of the other.
     void placeBadge(Badge& badge, const AlarmSliderKnob& knob);
+    // Both knobs and both badges from the alarm's limits.
+    void placeKnobsAndBadges();
     void setActualValuePositionX();
     void showMarker();
     void onUnitChanged();

@@ -225,6 +225,10 @@ TEST_F(AlarmsStageTest, KnobsHangApartAndZonesShowWhereTheAlarmWouldSound) {
                     low.alertKnob()->x() + 1 - low.alertBadge()->width() / 2);
     EXPECT_FLOAT_EQ(low.alertBadge()->y(), low.alertKnob()->y() - 2 - low.alertBadge()->height());
 
+    // Deep water's limits meet: its info badge stands left of its alert badge.
+    const AlarmsListItem& deep = row("Deep water");
+    EXPECT_FLOAT_EQ(deep.infoBadge()->x() + deep.infoBadge()->width(), deep.alertBadge()->x() - 2);
+
     // Boat speed high: alert 12, info 10 on 0 .. 20 knots: the mirror image.
     const AlarmsListItem& high = row("Boat speed high (STW)");
     ASSERT_EQ(high.slider()->maxValue(), 20);

@@ -25,6 +25,10 @@ constexpr ServiceName CONNECTION_SECTION{"ConnectionSettings",
 constexpr ServiceName ALARMS{"AlarmHandler", "no alarm watches the live data"};
 constexpr ServiceName DATA_CHIME{"SoundHandler", "the data chime does not sound"};
 constexpr ServiceName LOG_UPLOAD{"CloudHandler", "the NMEA log cannot be uploaded"};
+// Wired by the data side itself; named should a change ever leave them out.
+constexpr ServiceName ENGINE{"CombinedDataHandler", "nothing is derived from the sentences"};
+constexpr ServiceName POLAR{"PolarContainer", "the polar learns nothing from the live data"};
+constexpr ServiceName AIS{"AisInterpreter", "no AIS target is decoded"};
 
 }  // namespace
 
@@ -90,6 +94,9 @@ QStringList DataSide::missingServices() const {
         {hubServices_.alarms != nullptr, ALARMS},
         {linkServices_.dataChime != nullptr, DATA_CHIME},
         {logServices_.logUpload != nullptr, LOG_UPLOAD},
+        {hubServices_.derivedData != nullptr && linkServices_.derivedData != nullptr, ENGINE},
+        {hubServices_.polar != nullptr, POLAR},
+        {linkServices_.ais != nullptr, AIS},
     };
     for (const auto& [installed, service] : all)
         if (!installed) missing << QString::fromLatin1(service.name);
@@ -98,7 +105,8 @@ QStringList DataSide::missingServices() const {
 
 void DataSide::checkServices() const {
     const ServiceName all[] = {NOTIFICATIONS, STATE_SAVER, CONNECTION_SECTION,
-                               ALARMS,        DATA_CHIME,  LOG_UPLOAD};
+                               ALARMS,        DATA_CHIME,  LOG_UPLOAD,
+                               ENGINE,        POLAR,       AIS};
     const QStringList missing = missingServices();
     for (const ServiceName& s : all) {
         if (!missing.contains(QString::fromLatin1(s.name))) continue;

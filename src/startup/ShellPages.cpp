@@ -81,9 +81,10 @@ class PlaceholderInstrument final : public BaseInstrument {
 };
 
 // A framed box with the section's name, as tall as the section will be.
-class PlaceholderSection final : public Sprite {
+class PlaceholderSection final : public Sprite, public StandInPart {
   public:
-    PlaceholderSection(const FontFactory& fonts, float width, float height, const QString& name) {
+    PlaceholderSection(const FontFactory& fonts, float width, float height, const QString& name)
+        : name_(name) {
         const float w = std::max(0.f, width - 2 * SECTION_INSET);
         auto frame = std::make_shared<Quad>(w, height, FRAME);
         frame->setX(SECTION_INSET);
@@ -98,16 +99,19 @@ class PlaceholderSection final : public Sprite {
         addChild(label);
     }
 
+    QString standInName() const override { return QStringLiteral("menu section: ") + name_; }
+
   private:
     static constexpr float SECTION_INSET = 8;
+    QString name_;
 };
 
 // A page with two centred lines where its list will be.
-class StandInStage final : public UlvarStage {
+class StandInStage final : public UlvarStage, public StandInPart {
   public:
     StandInStage(const UlvarStage::Context& c, const QString& id, const QString& title,
                  const QString& heading, const QString& text)
-        : UlvarStage(c, id, title) {
+        : UlvarStage(c, id, title), title_(title) {
         const auto w = static_cast<float>(c.properties.screenWidth());
         const auto h = static_cast<float>(c.properties.screenHeight());
         auto head = c.fonts.getWhiteCenterFont(w - 20, 40, 24);
@@ -119,9 +123,23 @@ class StandInStage final : public UlvarStage {
         line->setText(text);
         addChild(line);
     }
+    QString standInName() const override { return QStringLiteral("page: ") + title_; }
+
+  private:
+    QString title_;
 };
 
 }  // namespace
+
+QStringList standInParts(const DisplayObject& top) {
+    QStringList names;
+    if (const auto* part = dynamic_cast<const StandInPart*>(&top)) names << part->standInName();
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&top);
+    for (int i = 0; container && i < container->numChildren(); ++i)
+        for (const QString& name : standInParts(*container->getChildAt(i)))
+            if (!names.contains(name)) names << name;
+    return names;
+}
 
 InstrumentFactories placeholderInstruments(const InstrumentContext& context) {
     InstrumentFactories factories;

@@ -9,6 +9,7 @@
 #include "ui/UlvarStage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -51,6 +52,18 @@ struct MenuServices {
     // The app's version, on the about section.
     QString version;
 };
+
+// A part shown where one not built yet goes (a menu section, a page): the
+// production-wiring check finds what is still on screen by this mark.
+class StandInPart {
+  public:
+    virtual ~StandInPart() = default;
+    // "menu section: Units", "page: Alarms".
+    virtual QString standInName() const = 0;
+};
+
+// The names of the stand-in parts at or under `top`, each once, in tree order.
+QStringList standInParts(const DisplayObject& top);
 
 // Until its instrument is built, every instrument type makes a placeholder: a
 // framed box with the type's name and the instrument's uid and state, sized to

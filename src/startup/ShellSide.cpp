@@ -218,6 +218,19 @@ QStringList ShellSide::standIns() const {
     return names;
 }
 
+QStringList ShellSide::standInParts() const {
+    InstrumentFactories real;
+    registerInstruments(real, *instrumentContext_);
+    QStringList names;
+    for (const InstrumentType& type : INSTRUMENT_TYPES) {
+        const QString name = QString::fromLatin1(type.typeName);
+        if (!real.contains(name))
+            names << QStringLiteral("instrument type: ") + name.section(QLatin1Char('.'), -1);
+    }
+    if (root_->shellBuilt()) names << ulvar::standInParts(*root_);
+    return names;
+}
+
 void ShellSide::checkServices() const {
     const QStringList names = standIns();
     for (const StandInName& n : {CLOUD, PUSH, POLAR_LIST, SOUND, SCREEN, ALARMS}) {

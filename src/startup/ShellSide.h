@@ -102,6 +102,10 @@ class ShellSide {
     QStringList standIns() const;
     // Logs a warning naming each stand-in and what goes undone meanwhile.
     void checkServices() const;
+    // The parts still shown by a stand-in: the instrument types that make
+    // placeholders ("instrument type: DigitalA"), then, once the shell is
+    // built, its stand-in pages and menu sections ("page: Alarms").
+    QStringList standInParts() const;
 
   private:
     struct StandIns;

@@ -3,6 +3,7 @@
 // writes the picture of the full screen. The data side runs from the
 // composition root; --demo replays the demo log through it.
 
+#include "AppWindow.h"
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QSslCertificate>
 #include <QTimer>
 
@@ -304,7 +304,6 @@ int run(int argc, char** argv) {
     AppRoot root(rootOptions, profile);
     // The stage is the screen model's logical screen over the device's pixels.
     DisplayRuntime& runtime = root.shell().runtime();
-    const QString version = root.platform().applicationVersion();
 
     if (parser.isSet(shotOpt)) {
         // A relative path is the user's: taken from the folder the command ran in.
@@ -313,21 +312,8 @@ int run(int argc, char** argv) {
                               parser.value(scriptOpt));
     }
 
-    root.shell().start();
     DisplayWindow window(runtime);
-    window.setTitle("Ulvar " + version + " - " + profile->name);
-    // Shown scaled to fit the desktop, keeping the device's proportions.
-    QSize size(profile->width, profile->height);
-    if (QScreen* screen = app.primaryScreen()) {
-        const QSize avail = screen->availableSize() * 0.9;
-        size.scale(size.boundedTo(avail).expandedTo(QSize(200, 200)), Qt::KeepAspectRatio);
-        size = size.boundedTo(avail);
-    }
-    window.resize(size);
-    window.show();
-    if (auto* desktop = dynamic_cast<DesktopServices*>(&root.platform()))
-        desktop->setWindowId(window.winId());
-    runtime.start();
+    showAppWindow(window, root, *profile);
     return app.exec();
 }
 

@@ -1,0 +1,255 @@
+// The whole app as a sailor uses it, in a real window on an X server: the
+// desktop host's window with the frame loop on the system clock, fingers as
+// Qt touch events. It starts, opens the menu, connects to a boat (a loopback
+// server replaying a real sailing log), goes through every page, opens the
+// messages page and closes the window, on a 2:3 phone, a 9:16 phone and the
+// 3:4 tablet, keeping a picture of every page in the build folder.
+
+#include "AppWindow.h"
+#include "ais/AisContainer.h"
+#include "base/SystemLogger.h"
+#include "core/Settings.h"
+#include "core/UlvarLocalStore.h"
+#include "core/UnitKinds.h"
+#include "display/DisplayRuntime.h"
+#include "display/DisplayWindow.h"
+#include "display/FontRegistry.h"
+#include "link/SocketDispatcher.h"
+#include "startup/AppRoot.h"
+#include "support/RestPeer.h"
+#include "support/TestSupport.h"
+#include "ui/Badge.h"
+#include "ui/MessagesStage.h"
+#include "ui/StageBottom.h"
+#include "ui/StageContainer.h"
+#include "ui/TopBar.h"
+#include "ui/UlvarDizeve.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace ulvar::test {
+namespace {
+
+// A boat's NMEA multiplexer on the loopback: each client gets the log's lines
+// from the start, 40 every 20 ms (about 20 times the log's own pace), until
+// the log ends.
+class ReplayServer {
+  public:
+    explicit ReplayServer(QStringList lines) : lines_(std::move(lines)) {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) clients_.push_back({s, 0});
+        });
+        QObject::connect(&pace_, &QTimer::timeout, [this] { send(); });
+        server_.listen(QHostAddress::LocalHost, 0);
+        pace_.start(20);
+    }
+    quint16 port() const { return server_.serverPort(); }
+    int clients() const { return static_cast<int>(clients_.size()); }
+
+  private:
+    void send() {
+        for (Client& c : clients_) {
+            if (!c.socket) continue;
+            QByteArray chunk;
+            for (int i = 0; i < 40 && c.next < lines_.size(); ++i)
+                chunk += lines_[c.next++].toLatin1() + "\r\n";
+            if (!chunk.isEmpty()) c.socket->write(chunk);
+        }
+    }
+    struct Client {
+        QPointer<QTcpSocket> socket;
+        qsizetype next;
+    };
+    QStringList lines_;
+    QTcpServer server_;
+    QTimer pace_;
+    std::vector<Client> clients_;
+};
+
+struct Device {
+    const char* name;
+    const char* shape;
+};
+
+class WindowAcceptance : public ::testing::TestWithParam<Device> {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a real window on an X server (platform is "
+                         << QGuiApplication::platformName().toStdString() << ")";
+        SystemLogger::setSink([this](const QString& line) { logged << line; });
+        Statuses::instance().resetForTests();
+        Direction::resetVariationForTests();
+        AisContainer::resetForTests();
+        UlvarLocalStore::resetForTests();
+        FontRegistry::ensureRegistered();
+        shots = QDir(QStringLiteral(ULVAR_ACCEPTANCE_SHOTS))
+                    .filePath(QString::fromLatin1(GetParam().name));
+        QDir(shots).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(shots));
+        touch = QTest::createTouchDevice();
+    }
+    void TearDown() override {
+        window.reset();
+        root.reset();
+        AisContainer::resetForTests();
+        Direction::resetVariationForTests();
+        Statuses::instance().resetForTests();
+        UlvarLocalStore::resetForTests();
+        SystemLogger::setSink({});
+    }
+
+    DisplayRuntime& runtime() { return root->shell().runtime(); }
+    UlvarDizeve& app() { return root->shell().root(); }
+    StageContainer& strip() { return *app().stageContainer(); }
+
+    // The real event loop turns (the frame loop's timer, the sockets) until
+    // `n` more frames have run.
+    void frames(int n) {
+        const auto until = runtime().frameCount() + n;
+        // A frame loop asleep (nothing moving) is woken by input, not by waiting.
+        spinUntil([&] { return runtime().frameCount() >= until || !runtime().frameLoopAwake(); },
+                  5000);
+    }
+    QPoint toWindow(float x, float y) const {
+        const float scale = float(window->width()) / root->shell().runtime().stage().stageWidth();
+        return QPoint(qRound(x * scale), qRound(y * scale));
+    }
+    void tap(float x, float y) {
+        QTest::touchEvent(window.get(), touch).press(0, toWindow(x, y));
+        frames(2);
+        QTest::touchEvent(window.get(), touch).release(0, toWindow(x, y));
+        frames(2);
+    }
+    // A finger across the screen at a third of its height, a frame per move.
+    void swipe(float x0, float x1) {
+        const float y = runtime().stage().stageHeight() / 3;
+        QTest::touchEvent(window.get(), touch).press(0, toWindow(x0, y));
+        for (int i = 1; i <= 10; ++i) {
+            frames(1);
+            QTest::touchEvent(window.get(), touch).move(0, toWindow(x0 + (x1 - x0) * i / 10, y));
+        }
+        frames(1);
+        QTest::touchEvent(window.get(), touch).release(0, toWindow(x1, y));
+        spinUntil([&] { return !strip().settling(); }, 5000);
+        frames(3);
+    }
+    void tapMenuButton() {
+        // The button moves with the top bar.
+        tap(app().topBar()->x() + 20, 15);
+        spinUntil([&] { return !strip().settling(); }, 5000);
+        frames(40);
+    }
+    // What the X server shows of the window, after the frames in flight.
+    void shoot(const QString& name) {
+        frames(3);
+        QCoreApplication::processEvents();
+        const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+        ASSERT_TRUE(shot.save(QDir(shots).filePath(name + ".png")));
+    }
+
+    QString shots;
+    QPointingDevice* touch = nullptr;
+    QStringList logged;
+    TempFolders folders;
+    RestPeer cloud{oneAccountFixture({})};
+    std::unique_ptr<AppRoot> root;
+    std::unique_ptr<DisplayWindow> window;
+};
+
+TEST_P(WindowAcceptance, ASailorsSession) {
+    ULVAR_REQUIRE_TESTDATA(logPath, "nmea/irene-geneva-race-2014-06-29.nmea");
+    ReplayServer boat(readLines(logPath));
+    ASSERT_NE(boat.port(), 0);
+
+    // Start, as the host starts, on the system clock.
+    AppRoot::Options options;
+    options.cloud = CloudEndpoints::forServer(cloud.baseUrl());
+    const auto device = DeviceProfile::byName(QString::fromLatin1(GetParam().name));
+    ASSERT_TRUE(device);
+    root = std::make_unique<AppRoot>(options, device);
+    window = std::make_unique<DisplayWindow>(runtime());
+    showAppWindow(*window, *root, *device);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(spinUntil([&] { return app().shellBuilt(); }, 60000)) << "the splash never ended";
+    EXPECT_EQ(app().loadingScreen(), nullptr);
+    EXPECT_EQ(strip().active(), strip().messagesStage());
+    EXPECT_EQ(app().topBar()->title(), "NMEA messages list");
+    EXPECT_GT(window->paintCount(), 0);
+    // From here on nothing goes wrong (start-up names the stand-ins still in).
+    logged.clear();
+
+    // The menu opens under the finger and closes again.
+    const ShellMenu& menu = *app().menu();
+    tapMenuButton();
+    ASSERT_TRUE(menu.open());
+    shoot(QStringLiteral("menu"));
+
+    // Connect to the boat over TCP.
+    SettingsConfigs::instance().setHost(QStringLiteral("127.0.0.1"));
+    SettingsConfigs::instance().setPort(boat.port());
+    SettingsConfigs::instance().setConnectionType(SettingsConfigs::TCP);
+    root->data().link().connect();
+    ASSERT_TRUE(spinUntil([&] { return root->data().link().getStatus() == 1; }, 10000))
+        << "the link never came up";
+    EXPECT_EQ(boat.clients(), 1);
+    tapMenuButton();
+    ASSERT_FALSE(menu.open());
+
+    // The log's sentences reach the messages page.
+    auto* messages = dynamic_cast<MessagesStage*>(strip().messagesStage());
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return messages->model().row(RecordKey::rmc).validLamp(); }, 10000))
+        << "no position came through";
+    shoot(QStringLiteral("0-messages"));
+
+    // Every page in turn, right to left, and its picture.
+    const int pages = static_cast<int>(strip().container().size());
+    for (int i = 1; i < pages; ++i) {
+        swipe(runtime().stage().stageWidth() * 0.9f, runtime().stage().stageWidth() * 0.1f);
+        ASSERT_EQ(strip().active(), strip().container()[size_t(i)].get()) << "swipe " << i;
+        EXPECT_EQ(app().stageBottom()->actualIndex(), i);
+        EXPECT_EQ(root->shell().instrumentFeed().instruments().size(),
+                  strip().active()->instruments().size())
+            << "only the active page is fed";
+        shoot(QStringLiteral("%1-%2").arg(i).arg(app().topBar()->title()).replace(' ', '_'));
+    }
+
+    // Back to the messages page, all the way left.
+    for (int i = pages - 1; i > 0; --i)
+        swipe(runtime().stage().stageWidth() * 0.3f, runtime().stage().stageWidth() * 0.95f);
+    EXPECT_EQ(strip().active(), strip().messagesStage());
+    EXPECT_TRUE(messages->isActive());
+    EXPECT_NE(messages->badge().text(), "0");
+
+    // Closing the window sends the app to the background first.
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(runtime().frameLoopAwake());
+
+    for (const QString& line : logged.filter(QStringLiteral("[ERROR]")))
+        ADD_FAILURE() << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WindowAcceptance,
+                         ::testing::Values(Device{"iphone4", "2:3"}, Device{"iphone5", "9:16"},
+                                           Device{"tablet", "3:4"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ulvar::test

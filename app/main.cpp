@@ -4,9 +4,12 @@
 // composition root; --demo replays the demo log through it.
 
 #include "AppWindow.h"
+#include "ScaledClock.h"
 #include "base/AppPaths.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
+#include "base/Timer.h"
+#include "core/Settings.h"
 #include "display/DeviceProfile.h"
 #include "display/DisplayRuntime.h"
 #include "display/DisplayWindow.h"
@@ -14,7 +17,10 @@
 #include "display/Image.h"
 #include "display/PlatformServices.h"
 #include "display/TextField.h"
+#include "link/SocketDispatcher.h"
 #include "startup/AppRoot.h"
+#include "ui/StageContainer.h"
+#include "ui/UlvarDizeve.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -28,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -240,6 +247,80 @@ int takeScreenshot(DisplayRuntime& runtime, AppRoot& root, ManualClock& clock, c
     return 0;
 }
 
+struct RunOptions {
+    QString host;
+    quint16 port = 0;
+    int timeScale = 1;
+    double cycleSeconds = 0;
+    double quitSeconds = 0;
+};
+
+// The long-run options, checked; false after saying on stderr what is wrong.
+bool readRunOptions(const QCommandLineParser& parser, const std::array<QCommandLineOption, 4>& opt,
+                    RunOptions& run) {
+    auto fail = [](const QString& why) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return false;
+    };
+    if (parser.isSet(opt[0])) {
+        const QString v = parser.value(opt[0]);
+        const qsizetype colon = v.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const uint port = colon > 0 ? v.mid(colon + 1).toUInt(&ok) : 0;
+        if (!ok || port < 1 || port > 65535)
+            return fail(
+                QStringLiteral("--connect takes HOST:PORT with a port of 1 to 65535, not %1")
+                    .arg(v));
+        run.host = v.left(colon);
+        run.port = static_cast<quint16>(port);
+    }
+    auto number = [&](const QCommandLineOption& o, double low, double high, double& out) {
+        if (!parser.isSet(o)) return true;
+        bool ok = false;
+        const double v = parser.value(o).toDouble(&ok);
+        if (!ok || !(v >= low && v <= high))
+            return fail(QStringLiteral("--%1 takes a number from %2 to %3, not %4")
+                            .arg(o.names().first())
+                            .arg(low)
+                            .arg(high)
+                            .arg(parser.value(o)));
+        out = v;
+        return true;
+    };
+    double scale = 1;
+    if (!number(opt[1], 1, 100, scale) || !number(opt[2], 0.1, 3600, run.cycleSeconds) ||
+        !number(opt[3], 1, 7 * 24 * 3600, run.quitSeconds))
+        return false;
+    run.timeScale = static_cast<int>(scale);
+    return true;
+}
+
+// Connects, cycles the pages and arms the quit, as the options ask.
+void startRun(const RunOptions& run, AppRoot& root, Timer& pageCycle) {
+    if (run.port != 0) {
+        SettingsConfigs& settings = SettingsConfigs::instance();
+        settings.setConnectionType(SettingsConfigs::TCP);
+        settings.setHost(run.host);
+        settings.setPort(run.port);
+        root.data().link().connect();
+    }
+    if (run.cycleSeconds > 0) {
+        pageCycle.onTick = [&root] {
+            UlvarDizeve& shell = root.shell().root();
+            StageContainer* strip = shell.shellBuilt() ? shell.stageContainer() : nullptr;
+            if (!strip || strip->container().empty()) return;
+            const auto& pages = strip->container();
+            size_t next = 0;
+            for (size_t i = 0; i < pages.size(); ++i)
+                if (pages[i].get() == strip->active()) next = (i + 1) % pages.size();
+            strip->activateStage(pages[next]->id());
+        };
+        pageCycle.start();
+    }
+    if (run.quitSeconds > 0)
+        QTimer::singleShot(static_cast<int>(run.quitSeconds * 1000), qApp, &QCoreApplication::quit);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -268,8 +349,19 @@ int run(int argc, char** argv) {
         "url");
     QCommandLineOption cloudCaOpt("cloud-ca", "PEM file of a CA to trust for the cloud service.",
                                   "file");
-    parser.addOptions({deviceOpt, shotOpt, scriptOpt, demoOpt, cloudOpt, cloudCaOpt});
+    // For long unattended runs (scripts/soak.sh).
+    QCommandLineOption connectOpt("connect", "Connect over TCP to HOST:PORT at start.",
+                                  "host:port");
+    QCommandLineOption timeScaleOpt("time-scale",
+                                    "Run the clock N times faster (1 to 100; long runs).", "n");
+    QCommandLineOption cycleOpt("cycle-pages", "Show the next page every N seconds of app time.",
+                                "seconds");
+    QCommandLineOption quitOpt("quit-after", "Quit after N seconds of real time.", "seconds");
+    parser.addOptions({deviceOpt, shotOpt, scriptOpt, demoOpt, cloudOpt, cloudCaOpt, connectOpt,
+                       timeScaleOpt, cycleOpt, quitOpt});
     parser.process(app);
+    RunOptions longRun;
+    if (!readRunOptions(parser, {connectOpt, timeScaleOpt, cycleOpt, quitOpt}, longRun)) return 2;
 
     const auto profile = DeviceProfile::byName(parser.value(deviceOpt));
     if (!profile) {
@@ -281,7 +373,10 @@ int run(int argc, char** argv) {
     ManualClock scriptClock;
     AppRoot::Options rootOptions;
     rootOptions.demo = parser.isSet(demoOpt);
-    rootOptions.clock = parser.isSet(shotOpt) ? &scriptClock : nullptr;
+    ScaledClock scaledClock(longRun.timeScale);
+    rootOptions.clock = parser.isSet(shotOpt)
+                            ? &scriptClock
+                            : (longRun.timeScale > 1 ? static_cast<Clock*>(&scaledClock) : nullptr);
     rootOptions.cloud = CloudEndpoints{};
     if (parser.isSet(cloudOpt)) {
         rootOptions.cloud = CloudEndpoints::forServer(parser.value(cloudOpt));
@@ -314,6 +409,8 @@ int run(int argc, char** argv) {
 
     DisplayWindow window(runtime);
     showAppWindow(window, root, *profile);
+    Timer pageCycle(std::max<std::int64_t>(1, std::int64_t(longRun.cycleSeconds * 1000)));
+    startRun(longRun, root, pageCycle);
     return app.exec();
 }
 

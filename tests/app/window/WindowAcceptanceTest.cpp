@@ -152,9 +152,10 @@ class WindowAcceptance : public ::testing::TestWithParam<Device> {
         spinUntil([&] { return !strip().settling(); }, 5000);
         frames(40);
     }
-    // What the X server shows of the window, after the frames in flight.
+    // What the X server shows of the window once the needles have come to
+    // their readings (a second and a half).
     void shoot(const QString& name) {
-        frames(3);
+        frames(90);
         QCoreApplication::processEvents();
         const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
         ASSERT_FALSE(shot.isNull());

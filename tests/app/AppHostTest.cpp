@@ -131,4 +131,36 @@ TEST(AppHost, TheLaunchPictureKeepsItsProportionsOnEveryScreen) {
     }
 }
 
+TEST(AppHost, ABadLongRunOptionSaysWhatIsWrongWithIt) {
+    QTemporaryDir mine;
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"--connect", "boat"}, "--connect takes HOST:PORT with a port of 1 to 65535, not boat"},
+        {{"--connect", "10.0.0.1:70000"}, "a port of 1 to 65535"},
+        {{"--time-scale", "0"}, "--time-scale takes a number from 1 to 100, not 0"},
+        {{"--time-scale", "fast"}, "--time-scale takes a number"},
+        {{"--cycle-pages", "-1"}, "--cycle-pages takes a number from 0.1 to 3600"},
+        {{"--quit-after", "nan"}, "--quit-after takes a number"},
+    };
+    for (const auto& c : cases) {
+        const AppRun r = runApp(c.args, mine.path());
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says)))
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+}
+
+// The window runs on its own and ends by itself: the clock twenty times as
+// fast, the pages cycled, the demo flowing.
+TEST(AppHost, ALongRunQuitsOnItsOwnAfterItsTime) {
+    QTemporaryDir mine;
+    const AppRun r = runApp({"--demo", "--time-scale", "20", "--cycle-pages", "1", "--quit-after",
+                             "2", "--cloud-server", "http://127.0.0.1:9"},
+                            mine.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("[FATAL]")) << r.err.toStdString();
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "ui/UlvarDizeve.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -43,8 +44,8 @@ namespace ulvar::test {
 namespace {
 
 // A boat's NMEA multiplexer on the loopback: each client gets the log's lines
-// from the start, 40 every 20 ms (about 20 times the log's own pace), until
-// the log ends.
+// from the start, 2 every 20 ms (about 10 times the log's own pace of 9 a
+// second, so the needles can follow), until the log ends.
 class ReplayServer {
   public:
     explicit ReplayServer(QStringList lines) : lines_(std::move(lines)) {
@@ -63,7 +64,7 @@ class ReplayServer {
         for (Client& c : clients_) {
             if (!c.socket) continue;
             QByteArray chunk;
-            for (int i = 0; i < 40 && c.next < lines_.size(); ++i)
+            for (int i = 0; i < 2 && c.next < lines_.size(); ++i)
                 chunk += lines_[c.next++].toLatin1() + "\r\n";
             if (!chunk.isEmpty()) c.socket->write(chunk);
         }
@@ -237,11 +238,15 @@ TEST_P(WindowAcceptance, ASailorsSession) {
     EXPECT_TRUE(messages->isActive());
     EXPECT_NE(messages->badge().text(), "0");
 
-    // Closing the window sends the app to the background first.
+    // Closing the window sends the app to the background first: it stops
+    // drawing and writes the user's alarm file.
+    const QString alarmCopy = folders.storage() + "/configs/alarms.xml";
+    QFile::remove(alarmCopy);
     window->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(runtime().frameLoopAwake());
+    EXPECT_FALSE(runtime().rendering());
+    EXPECT_TRUE(QFile::exists(alarmCopy));
 
     for (const QString& line : logged.filter(QStringLiteral("[ERROR]")))
         ADD_FAILURE() << line.toStdString();

@@ -14,6 +14,9 @@ if ! xvfb-run -a -s "-screen 0 64x64x24" true >/dev/null 2>&1; then
   echo "SKIPPED: no X server: Xvfb cannot start on this machine"
   exit 77
 fi
+# The X keyboard library reads its names with strndup over buffers that
+# are not NUL-terminated, which is sound but what strict string checks flag.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="${ASAN_OPTIONS}:strict_string_checks=0"; fi
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 exec xvfb-run -a -s "-screen 0 2400x2400x24 -nolisten tcp" "$binary" "$@"

@@ -3,7 +3,8 @@
 # each in its own app on a private screen, with the clock at 20x and the next
 # page shown every 5 s of app time, for MINUTES (default 30: ten hours of
 # sailing). Checks that the resident memory grows by less than 5 MB after the
-# first minute, that no log line is above warning level and, with --asan (the
+# first minute (the highest reading of the last minute against that of the
+# second), that no log line is above warning level and, with --asan (the
 # build in build/asan), that the sanitizers report nothing.
 #
 #   bash scripts/soak.sh [MINUTES] [--asan]
@@ -93,13 +94,17 @@ echo "replay server: ${sent:-no} lines sent to the app ($(( ${sent:-0} * 100 / 9
 
 for name in demo replay; do
   rc=$(cat "$out/$name.exit" 2>/dev/null || echo "?")
-  first=$(awk '$1 >= 60 {print $2; exit}' "$out/$name.rss")
-  last=$(tail -1 "$out/$name.rss" | awk '{print $2}')
+  # The allocator hands memory back now and then, so each side of the
+  # comparison is the highest reading of a minute: the second minute of the
+  # run, and the last.
+  end=$(tail -1 "$out/$name.rss" | awk '{print $1}')
+  first=$(awk '$1 >= 60 && $1 < 120 && $2 > m {m = $2} END {print m}' "$out/$name.rss")
+  last=$(awk -v e="${end:-0}" '$1 > e - 60 && $2 > m {m = $2} END {print m}' "$out/$name.rss")
   peak=$(awk '$1 >= 60 && $2 > m {m = $2} END {print m}' "$out/$name.rss")
   growth=$(( ${last:-0} - ${first:-0} ))
   bad=$(grep -cE '^\[(ERROR|FATAL)\]' "$out/$name.log")
   san=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$out/$name.log")
-  echo "$name: exit $rc; RSS at 1 min ${first:-?} kB, at end ${last:-?} kB (growth ${growth} kB, peak ${peak:-?} kB); error lines $bad; sanitizer reports $san"
+  echo "$name: exit $rc; RSS highest in the 2nd minute ${first:-?} kB, in the last ${last:-?} kB (growth ${growth} kB, peak ${peak:-?} kB); error lines $bad; sanitizer reports $san"
   [ "$rc" = 0 ] || status=1
   [ -n "$first" ] && [ "$growth" -lt 5120 ] || status=1
   [ "$bad" -eq 0 ] && [ "$san" -eq 0 ] || status=1

@@ -27,11 +27,6 @@ namespace {
 const QStringList STILL_COMING{
     "ConnectionSettings",
     "ScreenSettings",
-    "instrument type: DigitalA",
-    "instrument type: DigitalB",
-    "instrument type: DigitalC",
-    "instrument type: DigitalD",
-    "instrument type: DigitalE",
     "instrument type: Polar",
     "instrument type: PolarControl",
     "page: Alarms",

@@ -158,9 +158,17 @@ ShellSide::~ShellSide() {
 }
 
 InstrumentFactories ShellSide::instrumentFactories(const MoreInstruments& more) {
+    InstrumentFactories real;
+    registerInstruments(real, *instrumentContext_);
+    registerPolarInstruments(real, *instrumentContext_, polarServices_);
     InstrumentFactories factories = placeholderInstruments(*instrumentContext_);
-    registerInstruments(factories, *instrumentContext_);
-    registerPolarInstruments(factories, *instrumentContext_, polarServices_);
+    for (const InstrumentType& type : INSTRUMENT_TYPES) {
+        const QString name = QString::fromLatin1(type.typeName);
+        if (!real.contains(name))
+            placeholderTypes_ << QStringLiteral("instrument type: ") +
+                                     name.section(QLatin1Char('.'), -1);
+    }
+    for (auto& [name, factory] : real) factories[name] = std::move(factory);
     if (more) more(factories, *instrumentContext_);
     return factories;
 }
@@ -219,14 +227,7 @@ QStringList ShellSide::standIns() const {
 }
 
 QStringList ShellSide::standInParts() const {
-    InstrumentFactories real;
-    registerInstruments(real, *instrumentContext_);
-    QStringList names;
-    for (const InstrumentType& type : INSTRUMENT_TYPES) {
-        const QString name = QString::fromLatin1(type.typeName);
-        if (!real.contains(name))
-            names << QStringLiteral("instrument type: ") + name.section(QLatin1Char('.'), -1);
-    }
+    QStringList names = placeholderTypes_;
     if (root_->shellBuilt()) names << ulvar::standInParts(*root_);
     return names;
 }

@@ -115,6 +115,9 @@ class ShellSide {
 
     DataSide& data_;
     std::unique_ptr<StandIns> standIns_;
+    // The instrument types that make placeholders (set while the asset
+    // loader's table is made, so before it).
+    QStringList placeholderTypes_;
     std::unique_ptr<StoredSettings> storedSettings_;
     std::unique_ptr<SaveHandler> saveHandler_;
     std::unique_ptr<KeepScreenOn> keepScreenOn_;

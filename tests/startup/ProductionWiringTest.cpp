@@ -27,8 +27,6 @@ namespace {
 const QStringList STILL_COMING{
     "ConnectionSettings",
     "ScreenSettings",
-    "instrument type: Polar",
-    "instrument type: PolarControl",
     "page: Alarms",
     "menu section: Connection",
     "menu section: Sign in",

@@ -5,7 +5,8 @@
 # sailing). Checks that the resident memory grows by less than 5 MB after the
 # first minute (the highest reading of the last minute against that of the
 # second), that no log line is above warning level and, with --asan (the
-# build in build/asan), that the sanitizers report nothing.
+# build in build/asan, whose memory is shown but not judged), that the
+# sanitizers report nothing.
 #
 #   bash scripts/soak.sh [MINUTES] [--asan]
 set -uo pipefail
@@ -106,7 +107,11 @@ for name in demo replay; do
   san=$(grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$out/$name.log")
   echo "$name: exit $rc; RSS highest in the 2nd minute ${first:-?} kB, in the last ${last:-?} kB (growth ${growth} kB, peak ${peak:-?} kB); error lines $bad; sanitizer reports $san"
   [ "$rc" = 0 ] || status=1
-  [ -n "$first" ] && [ "$growth" -lt 5120 ] || status=1
+  # A sanitizer build keeps freed memory in quarantine (256 MB) and grows
+  # until that is full: its memory is shown, not judged.
+  if [ "$build" != build/asan ]; then
+    [ -n "$first" ] && [ "$growth" -lt 5120 ] || status=1
+  fi
   [ "$bad" -eq 0 ] && [ "$san" -eq 0 ] || status=1
   grep -E '^\[(ERROR|FATAL)\]|Sanitizer|runtime error:' "$out/$name.log" | head -5
 done

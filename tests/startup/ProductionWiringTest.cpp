@@ -25,18 +25,7 @@ namespace {
 // Stand-ins whose real parts are still being built; each one left is named
 // in the test's output. Once the last lands this list is empty.
 const QStringList STILL_COMING{
-    "ConnectionSettings",
-    "ScreenSettings",
     "page: Alarms",
-    "menu section: Connection",
-    "menu section: Sign in",
-    "menu section: Data sound",
-    "menu section: Keep screen on",
-    "menu section: NMEA log",
-    "menu section: Speed source",
-    "menu section: Wind correction",
-    "menu section: Units",
-    "menu section: About",
 };
 
 class ProductionWiring : public ::testing::Test {

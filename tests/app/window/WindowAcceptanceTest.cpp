@@ -1,8 +1,9 @@
 // The whole app as a sailor uses it, in a real window on an X server: the
 // desktop host's window with the frame loop on the system clock, fingers as
-// Qt touch events. It starts, opens the menu, connects to a boat (a loopback
-// server replaying a real sailing log), goes through every page, opens the
-// messages page and closes the window, on a 2:3 phone, a 9:16 phone and the
+// Qt touch events and keys. It starts, opens the menu, connects to a boat (a
+// loopback server replaying a real sailing log: its address typed into the
+// menu's connection section), goes through every page, opens the messages
+// page and closes the window, on a 2:3 phone, a 9:16 phone and the
 // 3:4 tablet, keeping a picture of every page in the build folder.
 
 #include "AppWindow.h"
@@ -11,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/UlvarLocalStore.h"
 #include "core/UnitKinds.h"
+#include "display/Controls.h"
 #include "display/DisplayRuntime.h"
 #include "display/DisplayWindow.h"
 #include "display/FontRegistry.h"
@@ -19,6 +21,8 @@
 #include "support/RestPeer.h"
 #include "support/TestSupport.h"
 #include "ui/Badge.h"
+#include "ui/ConnectionSettings.h"
+#include "ui/Menu.h"
 #include "ui/MessagesStage.h"
 #include "ui/StageBottom.h"
 #include "ui/StageContainer.h"
@@ -147,6 +151,21 @@ class WindowAcceptance : public ::testing::TestWithParam<Device> {
         spinUntil([&] { return !strip().settling(); }, 5000);
         frames(3);
     }
+    // A finger on the middle of a part of the screen.
+    void tapOn(const DisplayObject& part) {
+        const Rect r = part.getBounds(&runtime().stage());
+        tap(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    // Focuses the input, takes its text off and types `text` on the keyboard.
+    void typeInto(TextInput& input, const QString& text) {
+        tapOn(input);
+        ASSERT_TRUE(input.hasFocus());
+        for (qsizetype i = input.text().size(); i > 0; --i)
+            QTest::keyClick(window.get(), Qt::Key_Backspace);
+        for (const QChar c : text) QTest::keyClick(window.get(), c.toLatin1());
+        frames(2);
+        EXPECT_EQ(input.text(), text);
+    }
     void tapMenuButton() {
         // The button moves with the top bar.
         tap(app().topBar()->x() + 20, 15);
@@ -201,16 +220,25 @@ TEST_P(WindowAcceptance, ASailorsSession) {
     ASSERT_TRUE(menu.open());
     shoot(QStringLiteral("menu"));
 
-    // Connect to the boat over TCP.
-    SettingsConfigs::instance().setHost(QStringLiteral("127.0.0.1"));
-    SettingsConfigs::instance().setPort(boat.port());
-    SettingsConfigs::instance().setConnectionType(SettingsConfigs::TCP);
-    root->data().link().connect();
+    // Connect to the boat over TCP from the menu's first section.
+    auto* connection = dynamic_cast<ConnectionSettings*>(
+        dynamic_cast<const Menu&>(menu).sections().connection.get());
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(SettingsConfigs::instance().connectionType(), SettingsConfigs::TCP);
+    typeInto(connection->hostInput(), QStringLiteral("127.0.0.1"));
+    typeInto(connection->portInput(), QString::number(boat.port()));
+    tapOn(connection->connectButton());
     ASSERT_TRUE(spinUntil([&] { return root->data().link().getStatus() == 1; }, 10000))
         << "the link never came up";
     EXPECT_EQ(boat.clients(), 1);
+    EXPECT_EQ(SettingsConfigs::instance().host(), "127.0.0.1");
+    EXPECT_EQ(SettingsConfigs::instance().port(), boat.port());
+    frames(10);
+    EXPECT_EQ(connection->connectButton().text(), ConnectionSettings::DISCONNECT);
+    shoot(QStringLiteral("menu-connected"));
     tapMenuButton();
     ASSERT_FALSE(menu.open());
+    EXPECT_TRUE(UlvarLocalStore::getItem(SettingsConfigs::STORE_KEY)) << "closing stores them";
 
     // The log's sentences reach the messages page.
     auto* messages = dynamic_cast<MessagesStage*>(strip().messagesStage());

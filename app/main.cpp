@@ -9,7 +9,6 @@
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
 #include "base/Timer.h"
-#include "core/Settings.h"
 #include "display/DeviceProfile.h"
 #include "display/DisplayRuntime.h"
 #include "display/DisplayWindow.h"
@@ -17,7 +16,6 @@
 #include "display/Image.h"
 #include "display/PlatformServices.h"
 #include "display/TextField.h"
-#include "link/SocketDispatcher.h"
 #include "startup/AppRoot.h"
 #include "ui/StageContainer.h"
 #include "ui/UlvarDizeve.h"
@@ -297,13 +295,7 @@ bool readRunOptions(const QCommandLineParser& parser, const std::array<QCommandL
 
 // Connects, cycles the pages and arms the quit, as the options ask.
 void startRun(const RunOptions& run, AppRoot& root, Timer& pageCycle) {
-    if (run.port != 0) {
-        SettingsConfigs& settings = SettingsConfigs::instance();
-        settings.setConnectionType(SettingsConfigs::TCP);
-        settings.setHost(run.host);
-        settings.setPort(run.port);
-        root.data().link().connect();
-    }
+    if (run.port != 0) root.data().connectTcp(run.host, run.port);
     if (run.cycleSeconds > 0) {
         pageCycle.onTick = [&root] {
             UlvarDizeve& shell = root.shell().root();

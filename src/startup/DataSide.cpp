@@ -118,6 +118,14 @@ void DataSide::logMissingService(const QString& name, const QString& without) {
     SystemLogger::Error(QStringLiteral("service not installed: %1 (%2)").arg(name, without));
 }
 
+void DataSide::connectTcp(const QString& host, quint16 port) {
+    SettingsConfigs& settings = SettingsConfigs::instance();
+    settings.setConnectionType(SettingsConfigs::TCP);
+    settings.setHost(host);
+    settings.setPort(port);
+    link_.connect();
+}
+
 void DataSide::loadPolar() {
     polar_.load();
 }

@@ -53,6 +53,10 @@ class DataSide {
     // The error line for one service that is missing.
     static void logMissingService(const QString& name, const QString& without);
 
+    // Connects over TCP to `host`:`port`, which become the connection
+    // settings (the app's --connect).
+    void connectTcp(const QString& host, quint16 port);
+
     // The start-up's polar step ("Doing some maths..."): the stored or the
     // default polar.
     void loadPolar();

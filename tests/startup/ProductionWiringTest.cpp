@@ -24,9 +24,7 @@ namespace {
 
 // Stand-ins whose real parts are still being built; each one left is named
 // in the test's output. Once the last lands this list is empty.
-const QStringList STILL_COMING{
-    "page: Alarms",
-};
+const QStringList STILL_COMING{};
 
 class ProductionWiring : public ::testing::Test {
   protected:

@@ -61,15 +61,7 @@ AlarmsStage::~AlarmsStage() {
 
 void AlarmsStage::onButtonTouch(AlarmsFilter filter, const TouchEvent& event) {
     const auto i = static_cast<size_t>(filter);
-    const StageBtn* b = buttons_[i].get();
-    if (event.getTouch(b, TouchPhase::Began)) {
-        buttonTouched_[i] = true;
-        return;
-    }
-    // The button acts wherever the touch that began on it ends.
-    if (!buttonTouched_[i] || !event.getTouch(b, TouchPhase::Ended)) return;
-    buttonTouched_[i] = false;
-    select(filter);
+    if (buttons_[i]->takeTouchBegunHere(event, buttonTouched_[i])) select(filter);
 }
 
 void AlarmsStage::select(AlarmsFilter filter) {

@@ -132,15 +132,7 @@ void MessagesStage::onHeaderTouch(const TouchEvent& event) {
 
 void MessagesStage::onButtonTouch(MessagesFilter filter, const TouchEvent& event) {
     const auto i = static_cast<size_t>(filter);
-    const StageBtn* b = filterButtons_[i].get();
-    if (event.getTouch(b, TouchPhase::Began)) {
-        buttonTouched_[i] = true;
-        return;
-    }
-    // The button is chosen wherever the touch that began on it ends.
-    if (!buttonTouched_[i] || !event.getTouch(b, TouchPhase::Ended)) return;
-    buttonTouched_[i] = false;
-    select(filter);
+    if (filterButtons_[i]->takeTouchBegunHere(event, buttonTouched_[i])) select(filter);
 }
 
 void MessagesStage::select(MessagesFilter filter) {

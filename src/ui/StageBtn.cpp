@@ -33,4 +33,14 @@ const Touch* StageBtn::touchIsEnd(const TouchEvent& event) {
     return tap_.take(event, *this);
 }
 
+bool StageBtn::takeTouchBegunHere(const TouchEvent& event, bool& begun) const {
+    if (event.getTouch(this, TouchPhase::Began)) {
+        begun = true;
+        return false;
+    }
+    if (!begun || !event.getTouch(this, TouchPhase::Ended)) return false;
+    begun = false;
+    return true;
+}
+
 }  // namespace ulvar

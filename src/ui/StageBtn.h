@@ -35,6 +35,10 @@ class StageBtn : public Button {
     // event holding more than one touch is never a tap. Enabled or not is the
     // caller's to test.
     const Touch* touchIsEnd(const TouchEvent& event);
+    // For a page's filter buttons, which act wherever the touch that began on
+    // them ends: notes a touch beginning on this button in `begun`, and is
+    // true once that touch ends.
+    bool takeTouchBegunHere(const TouchEvent& event, bool& begun) const;
 
   private:
     TexturePtr up_, down_;

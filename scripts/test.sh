@@ -3,6 +3,7 @@
 # changed files, the layering of the libraries), a Release build with -Werror,
 # then a Debug build with AddressSanitizer + UndefinedBehaviorSanitizer, then
 # the fuzz targets for a bounded time. Exits non-zero on any failure.
+# ULVAR_PRUNE_BUILDS=1 removes each build folder once its tests have run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +20,16 @@ build_and_test() {
   cmake -S . -B "build/${dir}" -G Ninja "$@" >"build-${dir}.log" 2>&1 \
     || { cat "build-${dir}.log"; return 1; }
   rm -f "build-${dir}.log"
-  cmake --build "build/${dir}" -j"${JOBS}" || return 1
-  echo "=== ${dir}: tests"
-  (cd "build/${dir}" && ctest -j"${JOBS}" --output-on-failure --timeout 600)
+  local rc=0
+  cmake --build "build/${dir}" -j"${JOBS}" || rc=1
+  if [ "$rc" -eq 0 ]; then
+    echo "=== ${dir}: tests"
+    (cd "build/${dir}" && ctest -j"${JOBS}" --output-on-failure --timeout 600) || rc=1
+  fi
+  # A sanitizer build with debug info takes gigabytes; a CI machine with a
+  # small disk keeps only the build it is working on.
+  if [ "${ULVAR_PRUNE_BUILDS:-0}" = 1 ]; then rm -rf "build/${dir}"; fi
+  return "$rc"
 }
 
 echo "=== source checks"

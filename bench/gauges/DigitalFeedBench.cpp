@@ -27,37 +27,15 @@
 #include "ui/FontFactory.h"
 #include "ui/QuadBatcher.h"
 
+#include "HeapCount.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-// Every allocation of the process goes through these: the definitions here
-// take the place of the C library's for the whole program.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-}
-namespace {
-std::atomic<long long> allocations{0};
-}
-extern "C" void* malloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-extern "C" void* calloc(std::size_t n, std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
 
 using namespace ulvar;
 
@@ -154,10 +132,11 @@ void BM_DigitalFeedRoundSteady(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) rig.round();  // settled: texts and marks in place
     for (const auto& d : rig.readouts)
         if (!d->hasValue()) state.SkipWithError("a read-out shows no value");
-    const long long before = allocations.load();
+    const long long before = bench::heapAllocations();
     for (auto _ : state) rig.round();
-    state.counters["allocs/round"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/round"] =
+        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DigitalFeedRoundSteady)->Unit(benchmark::kMicrosecond);
 
@@ -167,15 +146,16 @@ void BM_DigitalFeedRoundChanging(benchmark::State& state) {
     Rig rig;
     double speed = 6.1;
     for (int i = 0; i < 10; ++i) rig.round();
-    const long long before = allocations.load();
+    const long long before = bench::heapAllocations();
     for (auto _ : state) {
         speed += 0.1;
         if (speed > 60) speed = 6.1;
         rig.setSpeed(speed);
         rig.round();
     }
-    state.counters["allocs/round"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/round"] =
+        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DigitalFeedRoundChanging)->Unit(benchmark::kMicrosecond);
 

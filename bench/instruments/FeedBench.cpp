@@ -29,38 +29,15 @@
 #include "ui/FontFactory.h"
 #include "ui/QuadBatcher.h"
 
+#include "HeapCount.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
-
-// Every allocation of the process, Qt's included, goes through these: the
-// definitions here take the place of the C library's for the whole program.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-}
-namespace {
-std::atomic<long long> allocations{0};
-}
-extern "C" void* malloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-extern "C" void* calloc(std::size_t n, std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
 
 using namespace ulvar;
 
@@ -183,10 +160,11 @@ struct Rig {
 void BM_FeedRoundSteady(benchmark::State& state) {
     Rig rig;
     for (int i = 0; i < 10; ++i) rig.round();  // settled: texts and needles in place
-    const long long before = allocations.load();
+    const long long before = bench::heapAllocations();
     for (auto _ : state) rig.round();
-    state.counters["allocs/round"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/round"] =
+        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FeedRoundSteady)->Unit(benchmark::kMicrosecond);
 
@@ -196,15 +174,16 @@ void BM_FeedRoundChanging(benchmark::State& state) {
     Rig rig;
     double speed = 6.4;
     for (int i = 0; i < 10; ++i) rig.round();
-    const long long before = allocations.load();
+    const long long before = bench::heapAllocations();
     for (auto _ : state) {
         speed += 0.1;
         if (speed > 60) speed = 6.4;
         rig.vhw->waterSpeed->setValue(speed);
         rig.round();
     }
-    state.counters["allocs/round"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/round"] =
+        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FeedRoundChanging)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 // per update (every malloc, Qt's included), the second with the sentences
 // ("demo") and without any ("steady": nothing new since the last tick).
 
+#include "HeapCount.h"
 #include "KitTestSupport.h"
 #include "base/AppPaths.h"
 #include "core/UlvarLocalStore.h"
@@ -25,37 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-
-// Every allocation of the process goes through malloc; while `counting` is
-// set, those of the main thread are counted.
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-
-namespace {
-std::atomic<bool> counting{false};
-thread_local bool mainThread = false;
-long long allocations = 0;
-void count() {
-    if (mainThread && counting.load(std::memory_order_relaxed)) ++allocations;
-}
-}  // namespace
-
-extern "C" void* malloc(size_t n) {
-    count();
-    return __libc_malloc(n);
-}
-extern "C" void* calloc(size_t n, size_t size) {
-    count();
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, size_t n) {
-    count();
-    return __libc_realloc(p, n);
-}
 
 using namespace ulvar;
 using namespace ulvar::test;
@@ -133,20 +104,19 @@ struct MessagesRig : KitRig {
 };
 
 void update(benchmark::State& state, bool withSentences) {
-    mainThread = true;
     MessagesRig rig;
     if (rig.warmUp() < OPEN_ROWS) {
         state.SkipWithError("the demo log gave fewer records than rows to open");
         return;
     }
     long long updates = 0;
-    allocations = 0;
+    long long allocations = 0;
     for (auto _ : state) {
         rig.nextUpdate(withSentences);
         const auto t0 = std::chrono::steady_clock::now();
-        counting = true;
+        const long long before = bench::threadHeapAllocations();
         rig.page->model().tick();
-        counting = false;
+        allocations += bench::threadHeapAllocations() - before;
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         ++updates;

@@ -4,6 +4,7 @@
 // cross the shipped limits, and a unit change keeps the saved limits and the
 // saved unit choice in step.
 
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
 #include "alarms/AlarmHandler.h"
@@ -47,26 +48,6 @@ struct Watch {
 
 class AlarmWiring : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([](const QString&) {});
-        Statuses::instance().resetForTests();
-        SettingsConfigs::instance().resetForTests();
-        UnitHandler::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        AisInterpreter::resetForTests();
-        NmeaPacketer::reset();
-    }
-    void TearDown() override {
-        root.reset();
-        AisContainer::resetForTests();
-        AisInterpreter::resetForTests();
-        Direction::resetVariationForTests();
-        UnitHandler::instance().resetForTests();
-        SettingsConfigs::instance().resetForTests();
-        Statuses::instance().resetForTests();
-        SystemLogger::setSink({});
-    }
     Alarm* byUuid(const QString& uuid) {
         AlarmHandler& alarms = root->alarms();
         for (const QString& id : alarms.orderedAlarms())
@@ -76,6 +57,7 @@ class AlarmWiring : public ::testing::Test {
 
     TempFolders folders;
     ManualClock clock{1000};
+    FreshProcess fresh;
     std::unique_ptr<AppRoot> root;
     RecordingSpeech speech;
 };

@@ -3,6 +3,7 @@
 // The data road as the app wires it (the composition root) on the manual clock,
 // fed through the source connection as a live source delivers its bytes.
 
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
 #include "base/Clock.h"
@@ -29,26 +30,10 @@ namespace ulvar::test {
 // page's place of the hub (a test may put another listener there instead).
 class AppRoadTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([](const QString&) {});
-        Statuses::instance().resetForTests();
-        SettingsConfigs::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        AisInterpreter::resetForTests();
-        NmeaPacketer::reset();
-    }
     void TearDown() override {
         // Every subscription ends before the hub it is held in.
         place.reset();
         root.reset();
-        NmeaPacketer::reset();
-        AisContainer::resetForTests();
-        AisInterpreter::resetForTests();
-        Direction::resetVariationForTests();
-        SettingsConfigs::instance().resetForTests();
-        Statuses::instance().resetForTests();
-        SystemLogger::setSink({});
     }
 
     void start(bool demo) { root = std::make_unique<AppRoot>(AppRoot::Options{demo, &clock}); }
@@ -67,6 +52,7 @@ class AppRoadTest : public ::testing::Test {
 
     TempFolders folders;
     ManualClock clock{1000};
+    FreshProcess fresh;
     std::unique_ptr<AppRoot> root;
     AnnouncedKeys announced;
     Subscription place;

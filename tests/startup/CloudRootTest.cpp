@@ -3,6 +3,7 @@
 // fetched and its files downloaded, and the NMEA log's upload reaches the
 // service through the client.
 
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
@@ -24,23 +25,11 @@ namespace {
 
 class CloudRootTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([](const QString&) {});
-        Statuses::instance().resetForTests();
-        AisContainer::resetForTests();
-        UlvarLocalStore::resetForTests();
-        ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
-    }
-    void TearDown() override {
-        root.reset();
-        AisContainer::resetForTests();
-        Statuses::instance().resetForTests();
-        UlvarLocalStore::resetForTests();
-        SystemLogger::setSink({});
-    }
+    void SetUp() override { ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString(); }
 
     TempFolders folders;
     ManualClock clock{1000};
+    FreshProcess fresh;
     RestPeer peer{oneAccountFixture(QJsonArray{QJsonObject{{"id", "p1"},
                                                            {"name", "Light air"},
                                                            {"filename", "light.csv"},

@@ -3,6 +3,7 @@
 // the parts (the demo state for the polar learning, the save-log setting, the
 // min/max tracker's place, the performance calculator's place).
 
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "ais/AisInterpreter.h"
 #include "base/Clock.h"
@@ -26,23 +27,6 @@ namespace {
 
 class DataSideTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([this](const QString& line) { logged << line; });
-        Statuses::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        AisInterpreter::resetForTests();
-        NmeaPacketer::reset();
-        UlvarLocalStore::resetForTests();
-    }
-    void TearDown() override {
-        root.reset();
-        AisContainer::resetForTests();
-        Direction::resetVariationForTests();
-        Statuses::instance().resetForTests();
-        UlvarLocalStore::resetForTests();
-        SystemLogger::setSink({});
-    }
     DataSide& start(bool demo = false) {
         root = std::make_unique<AppRoot>(AppRoot::Options{demo, &clock});
         return root->data();
@@ -54,6 +38,7 @@ class DataSideTest : public ::testing::Test {
     TempFolders folders;
     ManualClock clock{1000};
     QStringList logged;
+    FreshProcess fresh{[this](const QString& line) { logged << line; }};
     std::unique_ptr<AppRoot> root;
 };
 

@@ -4,6 +4,7 @@
 // being active, and its state kept by the state saver across runs.
 
 #include "../instruments/StubReadout.h"
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
@@ -25,19 +26,9 @@ namespace {
 
 class InstrumentRoadTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Statuses::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        UlvarLocalStore::resetForTests();
-    }
     void TearDown() override {
         stubs.clear();  // instruments go before what they were made with
         root.reset();
-        AisContainer::resetForTests();
-        Direction::resetVariationForTests();
-        Statuses::instance().resetForTests();
-        UlvarLocalStore::resetForTests();
     }
     // A run on a 2:3 phone whose DigitalA read-outs are stubs.
     ShellSide& start(bool demo) {
@@ -76,6 +67,7 @@ class InstrumentRoadTest : public ::testing::Test {
 
     TempFolders folders;
     ManualClock clock{1000};
+    FreshProcess fresh;
     std::unique_ptr<AppRoot> root;
     std::vector<std::shared_ptr<StubReadout>> stubs;
 };

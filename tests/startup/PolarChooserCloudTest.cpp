@@ -2,6 +2,7 @@
 // signs in, the polar page's chooser lists the account's polars and opening
 // one puts its table in use under its name.
 
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
@@ -26,28 +27,14 @@ namespace {
 
 class PolarChooserCloudTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([](const QString&) {});
-        Statuses::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        UlvarLocalStore::resetForTests();
-        ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
-    }
-    void TearDown() override {
-        root.reset();
-        AisContainer::resetForTests();
-        Direction::resetVariationForTests();
-        Statuses::instance().resetForTests();
-        UlvarLocalStore::resetForTests();
-        SystemLogger::setSink({});
-    }
+    void SetUp() override { ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) root->shell().runtime().step(clock, 16);
     }
 
     TempFolders folders;
     ManualClock clock{1000};
+    FreshProcess fresh;
     RestPeer peer{oneAccountFixture(
         QJsonArray{QJsonObject{{"id", "p1"},
                                {"name", "Light air"},

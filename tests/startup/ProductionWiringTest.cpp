@@ -3,6 +3,7 @@
 // the real one, and once the shell is built no page, menu section or
 // instrument type shows a stand-in.
 
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
@@ -28,26 +29,12 @@ const QStringList STILL_COMING{};
 
 class ProductionWiring : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([this](const QString& line) { logged << line; });
-        Statuses::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        UlvarLocalStore::resetForTests();
-        ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString();
-    }
-    void TearDown() override {
-        root.reset();
-        AisContainer::resetForTests();
-        Direction::resetVariationForTests();
-        Statuses::instance().resetForTests();
-        UlvarLocalStore::resetForTests();
-        SystemLogger::setSink({});
-    }
+    void SetUp() override { ASSERT_TRUE(peer.error().isEmpty()) << peer.error().toStdString(); }
 
     TempFolders folders;
     ManualClock clock{1000};
     QStringList logged;
+    FreshProcess fresh{[this](const QString& line) { logged << line; }};
     RestPeer peer{oneAccountFixture({})};
     std::unique_ptr<AppRoot> root;
 };

@@ -5,6 +5,7 @@
 // in, the state saver and notifications as the data side's, and the life cycle
 // reaching the installed services.
 
+#include "FreshProcess.h"
 #include "ais/AisContainer.h"
 #include "base/Clock.h"
 #include "base/SystemLogger.h"
@@ -37,21 +38,6 @@ namespace {
 
 class ShellSideTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SystemLogger::setSink([this](const QString& line) { logged << line; });
-        Statuses::instance().resetForTests();
-        Direction::resetVariationForTests();
-        AisContainer::resetForTests();
-        UlvarLocalStore::resetForTests();
-    }
-    void TearDown() override {
-        root.reset();
-        AisContainer::resetForTests();
-        Direction::resetVariationForTests();
-        Statuses::instance().resetForTests();
-        UlvarLocalStore::resetForTests();
-        SystemLogger::setSink({});
-    }
     ShellSide& start(const QString& device, bool demo = false,
                      std::optional<CloudEndpoints> cloud = std::nullopt) {
         AppRoot::Options options{demo, &clock};
@@ -87,6 +73,7 @@ class ShellSideTest : public ::testing::Test {
     TempFolders folders;
     ManualClock clock{1000};
     QStringList logged;
+    FreshProcess fresh{[this](const QString& line) { logged << line; }};
     std::unique_ptr<AppRoot> root;
 };
 

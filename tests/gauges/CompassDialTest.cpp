@@ -2,9 +2,14 @@
 // their read-outs, faces and staleness.
 
 #include "DialRig.h"
+#include "core/UnitHandler.h"
+#include "core/UnitKinds.h"
 #include "gauges/CompassDial.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace ulvar;
 using namespace ulvar::test;
@@ -124,6 +129,141 @@ TEST_F(CompassDialTest, FacesAndStates) {
         EXPECT_EQ(n->actualState(), r.state);
     }
     EXPECT_EQ(d.rig.states.states.count("stage3_4"), 0u);
+}
+
+// What a dial's heading part shows, read back from the scene: the compass
+// turns its pointer to +heading, the heading dial its card to -heading.
+struct HeadingFace {
+    const char* name;
+    std::function<std::shared_ptr<BaseInstrument>(DialRig&)> make;
+    const char* part;
+    double sign;
+};
+
+const HeadingFace HEADING_FACES[] = {
+    {"compass", [](DialRig& d) -> std::shared_ptr<BaseInstrument> { return d.make<Compass>(); },
+     "analog.mutato", 1},
+    {"heading dial",
+     [](DialRig& d) -> std::shared_ptr<BaseInstrument> { return d.make<HeadingDial>(); },
+     "analog.forgo", -1},
+};
+
+// The clockwise distance from a to b, 0 to 360.
+double clockwise(double a, double b) {
+    const double d = std::fmod(b - a, 360.0);
+    return d < 0 ? d + 360 : d;
+}
+// How far apart two headings are, the short way round (0 to 180).
+double apart(double a, double b) {
+    const double d = clockwise(a, b);
+    return std::min(d, 360 - d);
+}
+
+class HeadingAgreesTest : public CompassDialTest {
+  protected:
+    ~HeadingAgreesTest() override { Direction::resetVariationForTests(); }
+    // The heading the analog face points at.
+    double needle(const HeadingFace& f, const BaseInstrument& i) {
+        return dials::foldTurn(f.sign * d.rotation(i, f.part));
+    }
+    // The heading the digits show, to their tenth.
+    double digits(const BaseInstrument& i) {
+        bool a = false, b = false;
+        const double whole = d.text(i, "digital.digi1.digi_a").toDouble(&a);
+        const double tenth = d.text(i, "digital.digi1.digi_b").toDouble(&b);
+        EXPECT_TRUE(a && b) << "digits on show";
+        EXPECT_EQ(d.text(i, "centre.digi_a"), d.text(i, "digital.digi1.digi_a"));
+        return whole + tenth / 10;
+    }
+    void frames(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) d.rig.juggler.advanceTime(1.0 / 60);
+    }
+    void trueNorth(double variation) {
+        Direction::setVariation(variation);
+        Direction::setIsVariationValid(true);
+        UnitHandler::instance().setDirection(Direction::TRUE);
+    }
+};
+
+// Every turn on the frame clock: half way through the tween the needle stands
+// half way along the short arc, and once the tween time has passed it shows
+// exactly what the digits read, in the north the user chose.
+TEST_F(HeadingAgreesTest, NeedleSettlesOnTheDigitsTheShortWayRound) {
+    struct Row {
+        double from, to;                // the record's headings (magnetic)
+        std::optional<double> varEast;  // true north chosen, with this variation
+        double shown;                   // the heading read on the dial after the turn
+        double midway;                  // where the needle stands half way
+    };
+    const Row rows[] = {
+        {350, 10, {}, 10, 0},
+        {10, 350, {}, 350, 0},
+        {359.9, 0.1, {}, 0.1, 0},
+        {170, 190, {}, 190, 180},
+        {190, 170, {}, 170, 180},
+        {340, 299, {}, 299, 319.5},
+        {299, 340, {}, 340, 319.5},
+        {0, 45, {}, 45, 22.5},
+        {90, 89, {}, 89, 89.5},
+        // True north: digits and needle both carry the variation, once.
+        {345, 355, 10.0, 5, 0},
+        {355, 345, 10.0, 355, 0},
+        {20, 30, -25.0, 5, 0},
+    };
+    for (const HeadingFace& f : HEADING_FACES) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << f.name << " " << r.from << " -> " << r.to);
+            UnitHandler::instance().resetForTests();
+            Direction::resetVariationForTests();
+            if (r.varEast) trueNorth(*r.varEast);
+            auto i = f.make(d);
+            heading(r.from);
+            i->updateDatas(d.live, false);
+            heading(r.to);
+            i->updateDatas(d.live, true);
+            frames(ForgatHandler::DEFAULT_DURATION / 2);
+            EXPECT_NEAR(apart(needle(f, *i), r.midway), 0, 0.2);
+            frames(ForgatHandler::DEFAULT_DURATION);
+            EXPECT_EQ(d.rig.juggler.size(), 0) << "the turn is over";
+            EXPECT_NEAR(apart(needle(f, *i), r.shown), 0, 1e-3);
+            EXPECT_NEAR(apart(digits(*i), r.shown), 0, 0.1);
+            EXPECT_NEAR(apart(needle(f, *i), digits(*i)), 0, 0.1);
+        }
+    }
+}
+
+// A boat turning steadily, a new heading ten times a second: the needle
+// trails by a fixed arc (rate times the tween time) that does not grow, never
+// leaves the short arc behind the digits, and rests on them once the
+// stream stops.
+TEST_F(HeadingAgreesTest, LagBehindASteadyStreamIsBoundedAndSettles) {
+    constexpr double STEP = 10;  // degrees per update: 100 degrees a second
+    constexpr double UPDATE = 0.1;
+    const double bound = STEP / UPDATE * ForgatHandler::DEFAULT_DURATION;
+    for (const HeadingFace& f : HEADING_FACES) {
+        for (double turn : {STEP, -STEP}) {
+            SCOPED_TRACE(testing::Message() << f.name << " turning " << turn);
+            auto i = f.make(d);
+            double h = 300;
+            heading(h);
+            i->updateDatas(d.live, false);
+            std::vector<double> lags;
+            for (int n = 0; n < 80; ++n) {  // 800 degrees: across north twice
+                h = dials::foldTurn(h + turn);
+                heading(h);
+                i->updateDatas(d.live, true);
+                frames(UPDATE);
+                const double behind = turn > 0 ? clockwise(needle(f, *i), digits(*i))
+                                               : clockwise(digits(*i), needle(f, *i));
+                ASSERT_LE(behind, bound + 0.1) << "update " << n;
+                lags.push_back(behind);
+            }
+            EXPECT_NEAR(lags.back(), lags[40], 0.5) << "the lag has stopped growing";
+            frames(ForgatHandler::DEFAULT_DURATION);
+            EXPECT_NEAR(apart(needle(f, *i), digits(*i)), 0, 0.1);
+            EXPECT_NEAR(apart(needle(f, *i), h), 0, 1e-3);
+        }
+    }
 }
 
 }  // namespace

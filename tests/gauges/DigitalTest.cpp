@@ -400,6 +400,70 @@ TEST_F(DigitalTest, MinMaxFollowsTheTrackerAndInvalidationClearsIt) {
     EXPECT_EQ(minMaxText(*sog), "---.- ---.-");
 }
 
+// Every catalogue entry through the real tracker, two values in a session:
+// each entry that keeps a minimum and maximum fills both (signed values,
+// directions and four places too); the others show placeholders there.
+TEST_F(DigitalTest, EveryEntryWithMinMaxFillsThem) {
+    struct Row {
+        int index;
+        const char *key, *field;
+        double first, second;
+        const char* minMax;
+    };
+    const char* const NONE = "---.- ---.-";
+    const Row rows[] = {
+        {0, "apparentwind", "windAngle", -35.2, 20, NONE},
+        {1, "apparentwind", "windDirection", 120.5, 100, "100.0 120.5"},
+        {2, "apparentwind", "windSpeed", 9.7, 3.9, "3.9 9.7"},
+        {3, "truewindc", "windAngle", 123, -170, NONE},
+        {4, "truewindc", "windDirection", 237, 122, "122.0 237.0"},
+        {5, "truewindc", "windSpeed", 7.1, 9.7, "7.1 9.7"},
+        {6, "mwd", "windDirection", 10, 350, "10.0 350.0"},
+        {7, "mwd", "windSpeed", 12.2, 11.4, "11.4 12.2"},
+        {8, "vhw", "waterSpeed", 4.1, 5.5, "4.1 5.5"},
+        {9, "positionandspeed", "sog", 6.4, 5.2, "5.2 6.4"},
+        {10, "vmgwind", "wind", 3.3, -1.2, "-1.2 3.3"},
+        {11, "vmgwaypoint", "waypoint", -0.5, 4.4, "-0.5 4.4"},
+        {12, "heading", "heading", 299, 340, NONE},
+        {13, "positionandspeed", "cog", 212.3, 10, NONE},
+        {14, "rsa", "rudderSensorStarboard", -12.5, 4, "-12.5 4.0"},
+        {15, "waterdepth", "waterDepthWithOffset", 44.2, 9.6, "9.6 44.2"},
+        {16, "setanddrift", "angleset", 45, 315.5, "45.0 315.5"},
+        {17, "setanddrift", "drift", 0.4, 1.3, "0.4 1.3"},
+        {18, "mda", "airTemp", 21, 17.5, "17.5 21.0"},
+        {19, "mtw", "temperature", 16.1, 18.4, "16.1 18.4"},
+        {20, "mda", "barometricPressure", 1013.2, 998, "998.0 1013.2"},
+        {21, "performance", "performance", 87, 102.5, NONE},
+        {22, "performance", "polarSpeed", 6.5, 7.25, "6.5 7.3"},
+        {23, "performance", "beatAngle", 42.3, 44, NONE},
+        {24, "performance", "beatVmg", 4.2, 4.4, NONE},
+        {25, "performance", "runAngle", 151.7, 160, NONE},
+        {26, "performance", "runVmg", 5.1, 5.6, NONE},
+    };
+    ASSERT_EQ(std::size(rows), static_cast<std::size_t>(DigitalDropdownList::ITEM_COUNT));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.index);
+        hub.reset();
+        minMax.clear();
+        auto d = fed(r.index);
+        const DigitalDropdownListItem& item = d->currentEntry();
+        ASSERT_EQ(item.minMaxKey(), QString::fromLatin1(r.key) + "." + r.field);
+        EXPECT_EQ(minMaxText(*d), NONE) << "nothing seen yet";
+        store(r.key, r.field, r.first);
+        store(r.key, r.field, r.second);
+        EXPECT_EQ(minMaxText(*d), r.minMax);
+        // Leaving the page clears the read-out's own; the tracker's come back with it.
+        d->dataInvalidated(*item.recordKey());
+        feed.removeAll();
+        EXPECT_EQ(minMaxText(*d), NONE) << "the page left";
+        feed.addInstrument(*d);
+        d->updateState(QString::number(r.index));
+        EXPECT_EQ(minMaxText(*d), r.minMax) << "after the page came back";
+        feed.removeAll();
+        page->removeChild(d.get());
+    }
+}
+
 TEST_F(DigitalTest, SelectorTapsOpenTheDropDownAndARowTapPicks) {
     auto d = fed(9);
     DigitalDropdown& list = *d->dropdown();

@@ -17,7 +17,11 @@ namespace ulvar {
 DisplayWindow::DisplayWindow(DisplayRuntime& runtime) : runtime_(runtime) {
     // update() marks the pixels dirty; a bare requestUpdate() would reach a raster
     // window with nothing to paint, and nothing would show.
-    runtime_.onRender = [this](const QRegion& repainted) { update(toWindow(repainted)); };
+    runtime_.onRender = [this](const QRegion& repainted) {
+        const QRegion pixels = toWindow(repainted);
+        unpainted_ += pixels;
+        update(pixels);
+    };
     connect(this, &QWindow::visibilityChanged, this, [this] { updateActive(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { updateActive(); });
 }
@@ -81,6 +85,7 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
     const QRegion region = event->region().intersected(QRect(0, 0, width(), height()));
     ++paintCount_;
     painted_ += region;
+    unpainted_ -= event->region();
     QPainter painter(this);
     painter.setClipRegion(region);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -26,6 +26,11 @@ class DisplayWindow : public QRasterWindow {
     // Paints done so far, and the window pixels they covered since last taken.
     int paintCount() const { return paintCount_; }
     QRegion takePaintedRegion();
+    // Whether frame pixels rendered so far still wait for the window's paint. Qt
+    // paints an update a timer's tick later, so a picture taken from the screen
+    // as soon as the frame loop rests may miss the last frames; it waits for this
+    // to turn false.
+    bool paintPending() const { return !unpainted_.isEmpty(); }
     // Window pixels of a region of the frame buffer (rounded out).
     QRegion toWindow(const QRegion& framePixels) const;
 
@@ -47,6 +52,7 @@ class DisplayWindow : public QRasterWindow {
     DisplayRuntime& runtime_;
     int paintCount_ = 0;
     QRegion painted_;
+    QRegion unpainted_;
     bool mouseDown_ = false;
     bool active_ = true;
 };

@@ -103,6 +103,36 @@ TEST_F(WindowHost, PaintedFramesFollowRenderedFrames) {
     EXPECT_EQ(window.takePaintedRegion(), repainted);
 }
 
+// A picture of the screen taken as soon as the frame loop rests must wait for
+// the window: Qt paints an update a timer's tick after it is asked for, so the
+// last frame's pixels (a label that changed, a slide's last step) are not yet
+// on the screen when the frame has been rendered.
+TEST_F(WindowHost, RenderedPixelsArePendingUntilTheWindowPaintsThem) {
+    for (const QSize size : {QSize(320, 240), QSize(160, 120)}) {
+        SCOPED_TRACE(size.width());
+        show(size.width(), size.height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.paintPending(); }, WAIT_MS));
+        rt.advanceFrame();
+        EXPECT_FALSE(window.paintPending()) << "a frame that changed nothing asks for nothing";
+
+        scene.counter->setText(QStringLiteral("connected"));
+        const int before = window.paintCount();
+        rt.advanceFrame();
+        ASSERT_FALSE(repainted.isEmpty());
+        EXPECT_TRUE(window.paintPending());
+        EXPECT_EQ(window.paintCount(), before) << "the paint comes later, from the event loop";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.paintPending(); }, WAIT_MS));
+        EXPECT_GT(window.paintCount(), before);
+        if (size == rt.frameBuffer().size()) {
+            const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+            ASSERT_EQ(shown.size(), rt.frameBuffer().size());
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+                      rt.frameBuffer().convertToFormat(QImage::Format_RGB32));
+        }
+        scene.counter->setText(QStringLiteral("frame 0"));
+    }
+}
+
 // A window of another size than the frame buffer shows it stretched and flushes
 // the window pixels that the repainted frame pixels land on.
 TEST_F(WindowHost, ScaledWindowFlushesTheRepaintedArea) {

@@ -158,6 +158,46 @@ TEST_F(ConnectionSectionTest, ConnectAndDisconnectFollowTheLinkOnTheButtonAndThe
     EXPECT_TRUE(section->simulationButton().enabled());
 }
 
+// What the sailor sees, not only what the button holds: each label change at
+// run time reaches the frame the screen shows, in the button's own pixels.
+TEST_F(ConnectionSectionTest, TheButtonsNewLabelsReachTheScreen) {
+    auto pixelsOf = [&](const StageBtn& b) {
+        const Rect r = b.getBounds(&rt.stage());
+        return rt.frameBuffer().copy(qRound(r.x), qRound(r.y), qRound(r.width), qRound(r.height));
+    };
+    // After a change and one frame the button shows another picture, and the
+    // frame equals a full redraw.
+    auto expectRepainted = [&](const StageBtn& b, const QImage& before, const char* what) {
+        const QRegion repainted = rt.renderFrame();
+        const Rect r = b.getBounds(&rt.stage());
+        const QRect area(qRound(r.x), qRound(r.y), qRound(r.width), qRound(r.height));
+        EXPECT_TRUE(QRegion(area).subtracted(repainted).isEmpty()) << what;
+        EXPECT_NE(pixelsOf(b), before) << what;
+        EXPECT_TRUE(rt.frameBuffer() == rt.renderToImage()) << what;
+    };
+    StageBtn& connect = section->connectButton();
+    StageBtn& simulation = section->simulationButton();
+    rt.renderFrame();
+    const QImage connectLook = pixelsOf(connect), startLook = pixelsOf(simulation);
+
+    tap(simulation);
+    ASSERT_EQ(simulation.text(), "Stop simulation");
+    expectRepainted(simulation, startLook, "stop simulation");
+    tap(simulation);
+    ASSERT_EQ(simulation.text(), "Start simulation");
+    rt.renderFrame();
+    EXPECT_EQ(pixelsOf(simulation), startLook) << "the first label is back";
+
+    // The link comes up after the tap's own repaint: the label alone changes.
+    listen();
+    tap(connect);
+    rt.renderFrame();
+    ASSERT_EQ(connect.text(), "Connect");
+    EXPECT_EQ(pixelsOf(connect), connectLook);
+    ASSERT_TRUE(connected());
+    expectRepainted(connect, connectLook, "disconnect");
+}
+
 TEST_F(ConnectionSectionTest, ThePeerClosingShowsTheLossAndTheDisconnectedLook) {
     listen();
     tap(section->connectButton());

@@ -66,7 +66,7 @@ struct Link final : IConnectionState {
 // long from x 60.
 class AlarmsStageTest : public ::testing::Test, protected KitRig {
   protected:
-    AlarmsStageTest() : KitRig(ratio1()) {
+    explicit AlarmsStageTest(const ScreenModel& model = ratio1()) : KitRig(model) {
         UlvarLocalStore::resetForTests();
         UnitHandler::instance().resetForTests();
         Statuses::instance().resetForTests();
@@ -146,6 +146,33 @@ class AlarmsStageTest : public ::testing::Test, protected KitRig {
         for (AlarmsListItem* r : page->rows())
             if (r->visible()) out << r->alarm().textLabel();
         return out;
+    }
+
+    // Every part of every row, the value with its unit included, lies on the
+    // screen once the values are in: the unit at the right edge is what a
+    // sailor reads from afar.
+    void expectRowsInsideTheScreen() {
+        depth(128.5);
+        trueWind(38.6);
+        waterTemperature(28.4);
+        crossTrack(12.75);
+        const float screenWidth = rt.stage().stageWidth();
+        ASSERT_EQ(screenWidth, static_cast<float>(properties.screenWidth()));
+        for (AlarmsListItem* r : page->rows()) {
+            SCOPED_TRACE(r->alarm().textLabel().toStdString());
+            for (const DisplayObjectPtr& part : r->children()) {
+                if (!part->visible()) continue;
+                const Rect b = part->getBounds(&rt.stage());
+                EXPECT_GE(b.x, -0.01f);
+                EXPECT_LE(b.right(), screenWidth + 0.01f);
+            }
+            const TextField& value = r->valueText();
+            const Rect ink = value.textBounds();
+            EXPECT_LE(value.localToGlobal({ink.right(), ink.y}).x, screenWidth + 0.01f)
+                << value.text().toStdString();
+            EXPECT_GE(value.localToGlobal({ink.x, ink.y}).x, 0) << value.text().toStdString();
+        }
+        EXPECT_TRUE(row("Shallow water").valueText().text().endsWith("m"));
     }
 
     HubServices services;
@@ -595,6 +622,27 @@ TEST_F(AlarmsStageTest, SceneDuringTheDemoReplay) {
     if (const QByteArray out = qgetenv("ULVAR_ALARMS_SCENE"); !out.isEmpty())
         img.save(QString::fromLocal8Bit(out));
     EXPECT_FALSE(img.isNull());
+}
+
+class AlarmsStageOnATallPhone : public AlarmsStageTest {
+  protected:
+    AlarmsStageOnATallPhone()
+        : AlarmsStageTest(ScreenModel::compute("iPhone5,2", 640, 1136, 326)) {}
+};
+
+class AlarmsStageOnATablet : public AlarmsStageTest {
+  protected:
+    AlarmsStageOnATablet() : AlarmsStageTest(ScreenModel::compute("iPad3,4", 1536, 2048, 264)) {}
+};
+
+TEST_F(AlarmsStageTest, EveryRowLiesInsideTheScreenOnA2To3Phone) {
+    expectRowsInsideTheScreen();
+}
+TEST_F(AlarmsStageOnATallPhone, EveryRowLiesInsideTheScreen) {
+    expectRowsInsideTheScreen();
+}
+TEST_F(AlarmsStageOnATablet, EveryRowLiesInsideTheScreen) {
+    expectRowsInsideTheScreen();
 }
 
 }  // namespace

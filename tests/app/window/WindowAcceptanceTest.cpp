@@ -197,6 +197,8 @@ class WindowAcceptance : public ::testing::TestWithParam<Device> {
         frames(90);
         if (ready) {
             ASSERT_TRUE(spinUntil(ready, 5000)) << name.toStdString();
+            // The frame that draws what `ready` saw.
+            frames(2);
         }
         // The window paints a frame's pixels a turn of the event loop after
         // the frame, also when the frame loop fell asleep right after it.
@@ -418,9 +420,14 @@ TEST_P(WindowAcceptance, ASailorsSession) {
         [&] { return root->alarms().alertsContainer().contains(deepId) && deep->valueBlinking(); },
         10000))
         << "the deep water alarm never went into alert";
-    // The picture with the value in its red half of the blink.
-    shoot(QStringLiteral("1-Alarms-alert"),
-          [&] { return deep->valueText().color() == AlarmsListItem::ALERT_TEXT; });
+    // The picture with the value just turned red in its blink, so that it
+    // stays red until the window has it.
+    bool sawWhite = false;
+    shoot(QStringLiteral("1-Alarms-alert"), [&] {
+        const bool red = deep->valueText().color() == AlarmsListItem::ALERT_TEXT;
+        sawWhite = sawWhite || !red;
+        return red && sawWhite;
+    });
 
     // Back to the messages page.
     swipe(runtime().stage().stageWidth() * 0.3f, runtime().stage().stageWidth() * 0.95f);

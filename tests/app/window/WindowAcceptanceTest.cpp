@@ -200,9 +200,9 @@ class WindowAcceptance : public ::testing::TestWithParam<Device> {
             // The frame that draws what `ready` saw.
             frames(2);
         }
-        // The window paints a frame's pixels a turn of the event loop after
-        // the frame, also when the frame loop fell asleep right after it.
-        ASSERT_TRUE(spinUntil([&] { return window->paintCount() > paintsAtLastFrame; }, 5000))
+        // The last frames' pixels reach the window a turn of the event loop
+        // later, also when the frame loop fell asleep right after them.
+        ASSERT_TRUE(spinUntil([&] { return !window->paintPending(); }, 5000))
             << "the last frame never reached the window";
         const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
         ASSERT_FALSE(shot.isNull());
@@ -236,8 +236,6 @@ class WindowAcceptance : public ::testing::TestWithParam<Device> {
     }
 
     QString shots;
-    // The window's paint count when the last repainted frame was handed to it.
-    int paintsAtLastFrame = 0;
     QPointingDevice* touch = nullptr;
     QStringList logged;
     TempFolders folders;
@@ -258,10 +256,6 @@ TEST_P(WindowAcceptance, ASailorsSession) {
     ASSERT_TRUE(device);
     root = std::make_unique<AppRoot>(options, device);
     window = std::make_unique<DisplayWindow>(runtime());
-    runtime().onRender = [this, show = runtime().onRender](const QRegion& repainted) {
-        paintsAtLastFrame = window->paintCount();
-        show(repainted);
-    };
     showAppWindow(*window, *root, *device);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(spinUntil([&] { return app().shellBuilt(); }, 60000)) << "the splash never ended";

@@ -36,14 +36,10 @@ void CompassDial::buildComponents() {
     const TexturePtr basic = context().assets.getAtlas(BASIC);
     const TexturePtr own = context().assets.getAtlas(OWN);
 
-    analogBgGroup_ = std::make_shared<DynamicSprite>();
-    atlas->getComponentAsImageWithParent(own, QStringLiteral("analog.instance2"), *analogBgGroup_);
-    atlas->getComponentAsImageWithParent(basic, QStringLiteral("analog.instance7"),
-                                         *analogBgGroup_);
-    analogBackgroundBatch_ = dials::batchInto(
-        context().textures, *this, QStringLiteral("analogBackground"), analogBgGroup_,
-        headingUp_ ? QStringLiteral("headingAnalogBackground")
-                   : QStringLiteral("compassAnalogBackground"));
+    analogBackgroundBatch_ =
+        dials::batchAnalogBackground(*this, *atlas, own, basic, QStringLiteral("analog.instance7"),
+                                     headingUp_ ? QStringLiteral("headingAnalogBackground")
+                                                : QStringLiteral("compassAnalogBackground"));
 
     analog_ = std::make_shared<DynamicSprite>();
     if (headingUp_) {

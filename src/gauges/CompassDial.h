@@ -48,7 +48,7 @@ class CompassDial : public BaseInstrument {
     bool headingShown_ = false;
     bool cogShown_ = false;
 
-    DynamicSpritePtr analog_, centerGroup_, centerDigits_, digitalGroup_, digital_, analogBgGroup_;
+    DynamicSpritePtr analog_, centerGroup_, centerDigits_, digitalGroup_, digital_;
     std::shared_ptr<InstrumentQuadBatcher> analogBackgroundBatch_, centerBatch_,
         digitalBackgroundBatch_;
     // The compass's heading pointer, or the heading dial's card; the COG pointer.

@@ -31,7 +31,7 @@ class GroundWind final : public BaseInstrument {
     void unitChanged() override;
     void minMaxChanged() override;
 
-    bool analogShown() const { return analog_ && analog_->visible(); }
+    bool analogShown() const { return faces_.analogShown(); }
     const QString& actualState() const { return actualState_; }
     void digitalis();
 
@@ -41,7 +41,6 @@ class GroundWind final : public BaseInstrument {
     void initMinMax() override;
 
   private:
-    void showAnalog(bool analog);
     void invalid();
     void writeUnitLabels();
 
@@ -51,13 +50,7 @@ class GroundWind final : public BaseInstrument {
     std::optional<WindSpeed> lastSpeed_;
     QString actualState_;
 
-    DynamicSpritePtr analog_, analogi_, centerGroup_, digitalGroup_, digital_, analogBgGroup_;
-    std::shared_ptr<InstrumentQuadBatcher> analogBackgroundBatch_, centerBatch_,
-        digitalBackgroundBatch_;
-    DisplayObjectPtr needle_, minMarker_, maxMarker_;
-    TextFieldPtr analogUnit_, digitalUnit_;
-    dials::DigitPair analogDigits_;
-    dials::WindDigitalPairs pairs_;
+    dials::WindFaces faces_;
     std::unique_ptr<ForgatHandler> forgatHandler_;
 };
 

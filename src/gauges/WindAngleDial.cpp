@@ -9,7 +9,6 @@
 
 namespace ulvar {
 
-using dials::DigitPair;
 using dials::startBlink;
 using dials::stopBlink;
 
@@ -72,18 +71,13 @@ void WindAngleDial::buildComponents() {
     const TexturePtr basic = context().assets.getAtlas(BASIC);
     const TexturePtr wind = context().assets.getAtlas(WIND);
 
-    analogBgGroup_ = std::make_shared<DynamicSprite>();
-    atlas->getComponentAsImageWithParent(wind, QStringLiteral("analog.instance2"), *analogBgGroup_);
-    atlas->getComponentAsImageWithParent(basic, QStringLiteral("analog.instance11"),
-                                         *analogBgGroup_);
-    analogBackgroundBatch_ =
-        dials::batchInto(context().textures, *this, QStringLiteral("analogBackground"),
-                         analogBgGroup_, kind_.analogBackground);
+    faces_.analogBackgroundBatch = dials::batchAnalogBackground(
+        *this, *atlas, wind, basic, QStringLiteral("analog.instance11"), kind_.analogBackground);
 
-    analog_ = std::make_shared<DynamicSprite>();
-    analogi_ = std::make_shared<DynamicSprite>();
-    anim_ = atlas->getComponentAsAnimatedSpriteWithParent(wind, QStringLiteral("analog.anim"),
-                                                          *analog_);
+    faces_.startAnalog();
+    DynamicSprite& analog = *faces_.analog;
+    anim_ =
+        atlas->getComponentAsAnimatedSpriteWithParent(wind, QStringLiteral("analog.anim"), analog);
     const auto buildZoom = [&](DynamicSprite& layer) {
         zoomBtn_ =
             atlas->getComponentAsImageWithParent(wind, QStringLiteral("analog.zoom_btn"), layer);
@@ -93,51 +87,24 @@ void WindAngleDial::buildComponents() {
         zoomOut_ =
             atlas->getComponentAsImageWithParent(wind, QStringLiteral("analog.ico_zoomout"), layer);
     };
-    if (!kind_.zoomOnTop) buildZoom(*analog_);
-    needle_ =
-        atlas->getComponentAsImageWithParent(basic, QStringLiteral("analog.mutato"), *analog_);
-    second_ =
-        atlas->getComponentAsImageWithParent(wind, QStringLiteral("analog.mutato1"), *analog_);
-    maxMarker_ =
-        atlas->getComponentAsImageWithParent(basic, QStringLiteral("analog.max"), *analog_);
-    minMarker_ =
-        atlas->getComponentAsImageWithParent(basic, QStringLiteral("analog.min"), *analog_);
-    addChild(analog_);
-    setPart(QStringLiteral("analog"), analog_);
+    if (!kind_.zoomOnTop) buildZoom(analog);
+    faces_.needle =
+        atlas->getComponentAsImageWithParent(basic, QStringLiteral("analog.mutato"), analog);
+    second_ = atlas->getComponentAsImageWithParent(wind, QStringLiteral("analog.mutato1"), analog);
+    faces_.finishAnalog(*this, *atlas, basic);
 
-    centerGroup_ = std::make_shared<DynamicSprite>();
-    atlas->getComponentAsImageWithParent(wind, QStringLiteral("analog.instance7"), *centerGroup_);
-    analogUnit_ =
-        atlas->getComponentAsTextFieldWithParent(QStringLiteral("analog.ulabel"), *centerGroup_);
-    analogDigits_ = DigitPair::of(atlas->getTextFieldComponentWithParent(
-        basic, QStringLiteral("analog.digi"), *analogi_, centerGroup_.get(), VAlign::Top,
-        HAlign::Right, 0.9f));
-    const Fit centerFit = fitSpriteInPivot(*centerGroup_);
-    centerBatch_ = dials::batchInto(context().textures, *this, QStringLiteral("center"),
-                                    centerGroup_, QStringLiteral("windAnalogCenter"), centerFit);
-    setPart(QStringLiteral("centerParts"), centerGroup_);
+    faces_.buildCentre(*this, *atlas, wind, QStringLiteral("analog.instance7"), basic,
+                       QStringLiteral("analog.digi"), fitSpriteInPivot);
+    if (kind_.zoomOnTop) buildZoom(*faces_.analogi);
 
-    if (kind_.zoomOnTop) buildZoom(*analogi_);
-    addChild(analogi_);
-    setPart(QStringLiteral("analogi"), analogi_);
+    faces_.buildDigital(*this, *atlas, wind, QStringLiteral("digital.instance12"), basic,
+                        kind_.digitalBackground, [&](DynamicSprite& backdrop) {
+                            sideLabel_ = atlas->getComponentAsTextFieldWithParent(
+                                QStringLiteral("digital.sidelabel"), backdrop, VAlign::Bottom,
+                                HAlign::Center, 0.85f);
+                        });
 
-    digitalGroup_ = std::make_shared<DynamicSprite>();
-    digital_ = std::make_shared<DynamicSprite>();
-    atlas->getComponentAsImageWithParent(wind, QStringLiteral("digital.instance12"),
-                                         *digitalGroup_);
-    pairs_ = dials::WindDigitalPairs(*atlas, basic, *digital_, *digitalGroup_);
-    sideLabel_ = atlas->getComponentAsTextFieldWithParent(
-        QStringLiteral("digital.sidelabel"), *digitalGroup_, VAlign::Bottom, HAlign::Center, 0.85f);
-    digitalUnit_ =
-        atlas->getComponentAsTextFieldWithParent(QStringLiteral("digital.ulabel"), *digitalGroup_);
-    digitalBackgroundBatch_ =
-        dials::batchInto(context().textures, *this, QStringLiteral("digitalBackground"),
-                         digitalGroup_, kind_.digitalBackground);
-    setPart(QStringLiteral("digitalParts"), digitalGroup_);
-    addChild(digital_);
-    setPart(QStringLiteral("digital"), digital_);
-
-    if (needle_) forgatMutato_ = std::make_unique<ForgatHandler>(needle_, *this);
+    if (faces_.needle) forgatMutato_ = std::make_unique<ForgatHandler>(faces_.needle, *this);
     if (second_) forgatMutato1_ = std::make_unique<ForgatHandler>(second_, *this);
 }
 
@@ -147,7 +114,7 @@ void WindAngleDial::initMinMax() {
 
 void WindAngleDial::constructed() {
     initMinMax();
-    if (!analog_) return;
+    if (!faces_.analog) return;
     if (zoomIn_) zoomIn_->setVisible(true);
     if (zoomOut_) zoomOut_->setVisible(false);
     vanzoom_ = false;
@@ -155,7 +122,7 @@ void WindAngleDial::constructed() {
         anim_->setDuration(ZOOM_SECONDS);
         anim_->setCurrentFrame(0);
     }
-    showAnalog(true);
+    faces_.showAnalog(true);
     addEventListener(
         TouchEvent::TOUCH, [this](Event& e) { onTouch(static_cast<TouchEvent&>(e)); }, this);
     actualState_ = QStringLiteral("analog_apparentw_nincszoom");
@@ -163,18 +130,6 @@ void WindAngleDial::constructed() {
     mainInvalid();
     secondInvalid();
     writeUnitLabels();
-}
-
-bool WindAngleDial::analogShown() const {
-    return analog_ && analog_->visible();
-}
-
-void WindAngleDial::showAnalog(bool analog) {
-    analog_->setVisible(analog);
-    analogi_->setVisible(analog);
-    centerBatch_->quadBatch()->setVisible(analog);
-    digitalBackgroundBatch_->quadBatch()->setVisible(!analog);
-    digital_->setVisible(!analog);
 }
 
 void WindAngleDial::onTouch(TouchEvent& event) {
@@ -190,32 +145,22 @@ void WindAngleDial::onTouch(TouchEvent& event) {
 }
 
 void WindAngleDial::updateDatas(const LiveData& datas, bool needTween) {
-    if (!analog_) return;
+    if (!faces_.analog) return;
     Blinker& blinker = context().blinker;
     if (datas.freshness(kind_.main) != Freshness::Invalid) {
-        stopBlink(blinker, needle_);
-        stopBlink(blinker, analogDigits_.part);
-        stopBlink(blinker, pairs_.digi1.part);
-        stopBlink(blinker, pairs_.digi2.part);
-        const std::optional<double> speed = datas.reading(speedField_);
-        if (speed) {
-            analogDigits_.show(splitter_, *speed);
-            pairs_.digi2.show(splitter_, *speed);
-        } else {
-            analogDigits_.placeholder();
-            pairs_.digi2.placeholder();
-        }
+        faces_.stopBlinks(blinker);
+        faces_.showSpeed(splitter_, datas.reading(speedField_));
         const std::optional<double> angle = datas.reading(angleField_);
         const std::optional<Wind> wind = windOf(datas.record(kind_.main));
         if (!angle || !std::isfinite(*angle) || !wind) {
             // No angle to show: no needle, no side, the range as it was.
             lastMain_.reset();
             forgatMutato_->forgat(NONE);
-            pairs_.digi1.placeholder();
+            faces_.pairs.digi1.placeholder();
             if (!sideText_.isEmpty()) {
                 sideText_.clear();
                 dials::setText(sideLabel_, sideText_);
-                digitalBackgroundBatch_->render();
+                faces_.digitalBackgroundBatch->render();
             }
         } else {
             double a = *angle;
@@ -224,14 +169,14 @@ void WindAngleDial::updateDatas(const LiveData& datas, bool needTween) {
             if (sideText_ != side) {
                 sideText_ = side;
                 dials::setText(sideLabel_, sideText_);
-                digitalBackgroundBatch_->render();
+                faces_.digitalBackgroundBatch->render();
             }
             turnMain(a, needTween);
-            pairs_.digi1.show(splitter_, std::fabs(a));
+            faces_.pairs.digi1.show(splitter_, std::fabs(a));
             if (a < 0) a += 360;
             storeChunkAngle(a);
-            if (std::isfinite(intMin_)) pairs_.digimin1.show(splitter_, intMin_);
-            if (std::isfinite(intMax_)) pairs_.digimax1.show(splitter_, intMax_);
+            if (std::isfinite(intMin_)) faces_.pairs.digimin1.show(splitter_, intMin_);
+            if (std::isfinite(intMax_)) faces_.pairs.digimax1.show(splitter_, intMax_);
             minMaxRotate();
         }
     }
@@ -250,12 +195,12 @@ void WindAngleDial::updateDatas(const LiveData& datas, bool needTween) {
 
 void WindAngleDial::turnMain(double angle, bool needTween) {
     if (!vanzoom_) {
-        needle_->setAlpha(1);
+        faces_.needle->setAlpha(1);
         forgatMutato_->forgat(angle, {needTween});
         return;
     }
     const ZoomTurn t = zoomTurn(angle);
-    needle_->setAlpha(t.outside ? 0.5f : 1.f);
+    faces_.needle->setAlpha(t.outside ? 0.5f : 1.f);
     forgatMutato_->forgat(t.angle, {needTween});
 }
 
@@ -264,8 +209,8 @@ void WindAngleDial::turnSecond(double angle, bool needTween) {
 }
 
 void WindAngleDial::minMaxRotate() {
-    const std::pair<DisplayObjectPtr, double> ends[] = {{minMarker_, intMin_},
-                                                        {maxMarker_, intMax_}};
+    const std::pair<DisplayObjectPtr, double> ends[] = {{faces_.minMarker, intMin_},
+                                                        {faces_.maxMarker, intMax_}};
     for (int i = 0; i < 2; ++i) {
         const auto& [marker, end] = ends[i];
         if (!marker || !std::isfinite(end)) continue;
@@ -292,7 +237,7 @@ void WindAngleDial::minMaxRotate() {
 }
 
 void WindAngleDial::zoomBtnHandler() {
-    if (!analog_) return;
+    if (!faces_.analog) return;
     setZoom(!vanzoom_, true);
     storeState();
     if (lastMain_) {
@@ -315,8 +260,8 @@ void WindAngleDial::setZoom(bool on, bool animate) {
 }
 
 void WindAngleDial::digitalis() {
-    if (!analog_) return;
-    showAnalog(!analogShown());
+    if (!faces_.analog) return;
+    faces_.showAnalog(!analogShown());
     storeState();
 }
 
@@ -329,11 +274,11 @@ void WindAngleDial::storeState() {
 
 void WindAngleDial::updateState(const QString& stateType) {
     actualState_ = stateType;
-    if (!analog_) return;
+    if (!faces_.analog) return;
     if (stateType.contains(QLatin1String("digital")))
-        showAnalog(false);
+        faces_.showAnalog(false);
     else if (stateType.contains(QLatin1String("analog")))
-        showAnalog(true);
+        faces_.showAnalog(true);
     if (stateType.contains(QLatin1String("vanzoom")))
         setZoom(true, false);
     else if (stateType.contains(QLatin1String("nincszoom")))
@@ -341,26 +286,20 @@ void WindAngleDial::updateState(const QString& stateType) {
 }
 
 void WindAngleDial::dataPreInvalidated(RecordKey key) {
-    if (!analog_) return;
+    if (!faces_.analog) return;
     Blinker& blinker = context().blinker;
     if (key == kind_.main) {
-        startBlink(blinker, needle_);
-        startBlink(blinker, analogDigits_.part);
-        startBlink(blinker, pairs_.digi1.part);
-        startBlink(blinker, pairs_.digi2.part);
+        faces_.startBlinks(blinker);
     } else if (key == kind_.second) {
         startBlink(blinker, second_);
     }
 }
 
 void WindAngleDial::dataInvalidated(RecordKey key) {
-    if (!analog_) return;
+    if (!faces_.analog) return;
     Blinker& blinker = context().blinker;
     if (key == kind_.main) {
-        stopBlink(blinker, needle_);
-        stopBlink(blinker, analogDigits_.part);
-        stopBlink(blinker, pairs_.digi1.part);
-        stopBlink(blinker, pairs_.digi2.part);
+        faces_.stopBlinks(blinker);
         for (auto& [k, m] : *minMaxVars()) m->reset(m->unitClass());
         mainInvalid();
     } else if (key == kind_.second) {
@@ -372,15 +311,11 @@ void WindAngleDial::dataInvalidated(RecordKey key) {
 void WindAngleDial::mainInvalid() {
     lastMain_.reset();
     forgatMutato_->forgat(NONE);
-    if (minMarker_) minMarker_->setVisible(false);
-    if (maxMarker_) maxMarker_->setVisible(false);
     fillChunks();
-    for (const DigitPair* p : {&analogDigits_, &pairs_.digi1, &pairs_.digi2, &pairs_.digimin1,
-                               &pairs_.digimax1, &pairs_.digimin2, &pairs_.digimax2})
-        p->placeholder();
+    faces_.clear();
     sideText_.clear();
     dials::setText(sideLabel_, sideText_);
-    digitalBackgroundBatch_->render();
+    faces_.digitalBackgroundBatch->render();
 }
 
 void WindAngleDial::secondInvalid() {
@@ -389,25 +324,18 @@ void WindAngleDial::secondInvalid() {
 }
 
 void WindAngleDial::writeUnitLabels() {
-    const QString unit = speedUnit_.getUnitShortString();
-    dials::setText(analogUnit_, unit);
-    dials::setText(digitalUnit_, unit);
-    digitalBackgroundBatch_->render();
-    centerBatch_->render();
+    faces_.writeUnit(speedUnit_.getUnitShortString());
 }
 
 void WindAngleDial::unitChanged() {
-    if (!analog_) return;
-    if (lastMain_) {
-        analogDigits_.show(splitter_, lastMain_->speed);
-        pairs_.digi2.show(splitter_, lastMain_->speed);
-    }
+    if (!faces_.analog) return;
+    if (lastMain_) faces_.showSpeed(splitter_, lastMain_->speed);
     writeUnitLabels();
 }
 
 void WindAngleDial::minMaxChanged() {
-    if (!analog_) return;
-    pairs_.showSpeedRange(minMaxEntries(), kind_.minMaxKey, splitter_);
+    if (!faces_.analog) return;
+    faces_.pairs.showSpeedRange(minMaxEntries(), kind_.minMaxKey, splitter_);
 }
 
 }  // namespace ulvar

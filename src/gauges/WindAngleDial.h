@@ -50,7 +50,7 @@ class WindAngleDial : public BaseInstrument {
     void minMaxChanged() override;
 
     bool zoomed() const { return vanzoom_; }
-    bool analogShown() const;
+    bool analogShown() const { return faces_.analogShown(); }
     const QString& actualState() const { return actualState_; }
 
     // A tap on the dial that is not on the zoom controls, and one on them.
@@ -78,7 +78,6 @@ class WindAngleDial : public BaseInstrument {
     void mainInvalid();
     void secondInvalid();
     void writeUnitLabels();
-    void showAnalog(bool analog);
 
     const WindAngleKind kind_;
     FieldRef angleField_, speedField_, secondAngleField_;
@@ -91,15 +90,10 @@ class WindAngleDial : public BaseInstrument {
     QString actualState_;
     QString sideText_;
 
-    DynamicSpritePtr analog_, analogi_, digitalGroup_, digital_, centerGroup_;
-    DynamicSpritePtr analogBgGroup_;
-    std::shared_ptr<InstrumentQuadBatcher> analogBackgroundBatch_, centerBatch_,
-        digitalBackgroundBatch_;
+    dials::WindFaces faces_;
     AnimatedSpritePtr anim_;
-    DisplayObjectPtr zoomBtn_, zoomIn_, zoomOut_, needle_, second_, minMarker_, maxMarker_;
-    TextFieldPtr sideLabel_, analogUnit_, digitalUnit_;
-    dials::DigitPair analogDigits_;
-    dials::WindDigitalPairs pairs_;
+    DisplayObjectPtr zoomBtn_, zoomIn_, zoomOut_, second_;
+    TextFieldPtr sideLabel_;
     std::unique_ptr<ForgatHandler> forgatMutato_, forgatMutato1_;
 };
 

@@ -18,7 +18,9 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -148,5 +150,141 @@ inline std::shared_ptr<InstrumentQuadBatcher> batchInto(
     parent.setPart(partName, image);
     return batcher;
 }
+
+// The analog face's backdrop of a round dial, drawn once into the shared
+// render texture `name`: the dial's own ring under the scale `scalePath` of
+// the common artwork.
+inline std::shared_ptr<InstrumentQuadBatcher> batchAnalogBackground(
+    BaseInstrument& dial, const InstrumentAtlas& atlas, const TexturePtr& own,
+    const TexturePtr& basic, const QString& scalePath, const QString& name) {
+    auto group = std::make_shared<DynamicSprite>();
+    atlas.getComponentAsImageWithParent(own, QStringLiteral("analog.instance2"), *group);
+    atlas.getComponentAsImageWithParent(basic, scalePath, *group);
+    return batchInto(dial.context().textures, dial, QStringLiteral("analogBackground"), group,
+                     name);
+}
+
+// The faces the wind-style dials share: an analog layer with the needle and
+// the swept range's two markers, a centre read-out of the speed over a hub
+// drawn once, and a digital face of six read-outs over a backdrop drawn once.
+// Nothing is built (`analog` stays null) when the dial has no artwork.
+struct WindFaces {
+    DynamicSpritePtr analog, analogi, centerGroup, digitalGroup, digital;
+    std::shared_ptr<InstrumentQuadBatcher> analogBackgroundBatch, centerBatch,
+        digitalBackgroundBatch;
+    DisplayObjectPtr needle, minMarker, maxMarker;
+    TextFieldPtr analogUnit, digitalUnit;
+    DigitPair analogDigits;
+    WindDigitalPairs pairs;
+
+    // The analog layer and the one above the hub, empty: the dial lays its
+    // pointers into `analog`.
+    void startAnalog() {
+        analog = std::make_shared<DynamicSprite>();
+        analogi = std::make_shared<DynamicSprite>();
+    }
+    // The range markers over the pointers, and the layer onto the dial.
+    void finishAnalog(BaseInstrument& dial, const InstrumentAtlas& atlas, const TexturePtr& basic) {
+        maxMarker =
+            atlas.getComponentAsImageWithParent(basic, QStringLiteral("analog.max"), *analog);
+        minMarker =
+            atlas.getComponentAsImageWithParent(basic, QStringLiteral("analog.min"), *analog);
+        dial.addChild(analog);
+        dial.setPart(QStringLiteral("analog"), analog);
+    }
+    // The hub `hubPath` of `hubPicture` with the unit label and the backdrop
+    // of the speed read-out `digitsPath`, drawn once where `fit` puts it; the
+    // read-out's live fields on the layer above.
+    void buildCentre(BaseInstrument& dial, const InstrumentAtlas& atlas,
+                     const TexturePtr& hubPicture, const QString& hubPath, const TexturePtr& basic,
+                     const QString& digitsPath,
+                     BaseInstrument::Fit (*fit)(DisplayObjectContainer&)) {
+        centerGroup = std::make_shared<DynamicSprite>();
+        atlas.getComponentAsImageWithParent(hubPicture, hubPath, *centerGroup);
+        analogUnit =
+            atlas.getComponentAsTextFieldWithParent(QStringLiteral("analog.ulabel"), *centerGroup);
+        analogDigits = DigitPair::of(atlas.getTextFieldComponentWithParent(
+            basic, digitsPath, *analogi, centerGroup.get(), VAlign::Top, HAlign::Right, 0.9f));
+        const BaseInstrument::Fit centerFit = fit(*centerGroup);
+        centerBatch = batchInto(dial.context().textures, dial, QStringLiteral("center"),
+                                centerGroup, QStringLiteral("windAnalogCenter"), centerFit);
+        dial.setPart(QStringLiteral("centerParts"), centerGroup);
+        dial.addChild(analogi);
+        dial.setPart(QStringLiteral("analogi"), analogi);
+    }
+    // The backdrop `backdropPath` of `own` with the six read-outs, whatever
+    // labels `addLabels` lays on it, and the unit label, drawn once into the
+    // render texture `name`; the live fields on the digital face.
+    void buildDigital(BaseInstrument& dial, const InstrumentAtlas& atlas, const TexturePtr& own,
+                      const QString& backdropPath, const TexturePtr& basic, const QString& name,
+                      const std::function<void(DynamicSprite&)>& addLabels = {}) {
+        digitalGroup = std::make_shared<DynamicSprite>();
+        digital = std::make_shared<DynamicSprite>();
+        atlas.getComponentAsImageWithParent(own, backdropPath, *digitalGroup);
+        pairs = WindDigitalPairs(atlas, basic, *digital, *digitalGroup);
+        if (addLabels) addLabels(*digitalGroup);
+        digitalUnit = atlas.getComponentAsTextFieldWithParent(QStringLiteral("digital.ulabel"),
+                                                              *digitalGroup);
+        digitalBackgroundBatch = batchInto(dial.context().textures, dial,
+                                           QStringLiteral("digitalBackground"), digitalGroup, name);
+        dial.setPart(QStringLiteral("digitalParts"), digitalGroup);
+        dial.addChild(digital);
+        dial.setPart(QStringLiteral("digital"), digital);
+    }
+
+    bool analogShown() const { return analog && analog->visible(); }
+    void showAnalog(bool shown) const {
+        analog->setVisible(shown);
+        analogi->setVisible(shown);
+        centerBatch->quadBatch()->setVisible(shown);
+        digitalBackgroundBatch->quadBatch()->setVisible(!shown);
+        digital->setVisible(!shown);
+    }
+
+    // The parts that show the main wind blink while it is stale.
+    void startBlinks(Blinker& blinker) const {
+        for (const DisplayObjectPtr& p : mainParts()) startBlink(blinker, p);
+    }
+    void stopBlinks(Blinker& blinker) const {
+        for (const DisplayObjectPtr& p : mainParts()) stopBlink(blinker, p);
+    }
+
+    // The speed in the centre and on the digital face.
+    void showSpeed(Splitter& splitter, std::optional<double> speed) const {
+        if (speed) {
+            analogDigits.show(splitter, *speed);
+            pairs.digi2.show(splitter, *speed);
+        } else {
+            analogDigits.placeholder();
+            pairs.digi2.placeholder();
+        }
+    }
+    void showSpeed(Splitter& splitter, const Unit& speed) const {
+        analogDigits.show(splitter, speed);
+        pairs.digi2.show(splitter, speed);
+    }
+
+    // No reading: no range markers, placeholders in every read-out.
+    void clear() const {
+        if (minMarker) minMarker->setVisible(false);
+        if (maxMarker) maxMarker->setVisible(false);
+        for (const DigitPair* p : {&analogDigits, &pairs.digi1, &pairs.digi2, &pairs.digimin1,
+                                   &pairs.digimax1, &pairs.digimin2, &pairs.digimax2})
+            p->placeholder();
+    }
+
+    // The speed unit on both faces, and the two pictures that print it anew.
+    void writeUnit(const QString& unit) const {
+        setText(analogUnit, unit);
+        setText(digitalUnit, unit);
+        centerBatch->render();
+        digitalBackgroundBatch->render();
+    }
+
+  private:
+    std::array<DisplayObjectPtr, 4> mainParts() const {
+        return {needle, analogDigits.part, pairs.digi1.part, pairs.digi2.part};
+    }
+};
 
 }  // namespace ulvar::dials

@@ -12,24 +12,16 @@
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
 #include "derived/MinMaxHandler.h"
-#include "display/Juggler.h"
 #include "gauges/Digital.h"
 #include "gauges/Gauges.h"
 #include "hub/LiveData.h"
 #include "hub/ParserNotifier.h"
-#include "instruments/Blinker.h"
 #include "instruments/InstrumentAtlas.h"
 #include "instruments/InstrumentHandler.h"
-#include "logs/SaveLogSetting.h"
 #include "polar/PolarContainer.h"
-#include "shell/AppProperties.h"
-#include "shell/ShellServices.h"
-#include "ui/FontFactory.h"
-#include "ui/QuadBatcher.h"
 
 #include "HeapCount.h"
-
-#include <QTemporaryDir>
+#include "InstrumentBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,17 +38,18 @@ constexpr int PAGE6[] = {9, 8, 5, 3, 2, 0, 4, 12, 13, 15, 10, 11};
 
 struct Rig {
     Rig() {
-        AppPaths::setStorageFolder(storage.path());
+        AppPaths::setStorageFolder(app.storage.path());
         Statuses::instance().resetForTests();
-        properties.setScreenScaleRatio(2);
+        app.properties.setScreenScaleRatio(2);
         clock.advance(1000);
-        assets.loadAssets({}, [] {});
+        app.assets.loadAssets({}, [] {});
         for (int i = 0;
-             i < 100000 && (assets.assets().isLoading() || assets.uiAssets().isLoading()); ++i)
+             i < 100000 && (app.assets.assets().isLoading() || app.assets.uiAssets().isLoading());
+             ++i)
             clock.advance(1);
-        assets.loadInstruments();
+        app.assets.loadInstruments();
         InstrumentFactories factories;
-        registerDigitalInstruments(factories, context);
+        registerDigitalInstruments(factories, app.context);
         const auto make = factories.at(QStringLiteral("components.instruments.digital.DigitalA"));
         for (int i = 0; i < 24; ++i) {
             auto d = std::dynamic_pointer_cast<BaseDigital>(make());
@@ -103,20 +96,7 @@ struct Rig {
     }
 
     ScopedManualClock clock;
-    QTemporaryDir storage;
-    SaveLogSetting saveLog;
-    AppProperties properties{saveLog, QString()};
-    FontFactory fonts{properties};
-    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
-    Assets assets{properties, polar, InstrumentFactories{},
-                  instrumentAtlasReader(properties, fonts)};
-    RenderTextureContainer textures;
-    Juggler juggler;
-    Blinker blinker;
-    ShellServices services;
-    InstrumentContext context{
-        assets,  fonts,   textures, properties,          UnitHandler::instance(),
-        juggler, blinker, services, [] { return false; }};
+    bench::InstrumentBench app{bench::InstrumentBench::Artwork::Shipped};
     HubServices hubServices;
     ParserNotifier hub{hubServices, Statuses::instance()};
     LiveData liveData{hub};

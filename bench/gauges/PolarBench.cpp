@@ -6,21 +6,14 @@
 #include "base/AppPaths.h"
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
-#include "display/Juggler.h"
 #include "gauges/Polar.h"
 #include "gauges/PolarLayer.h"
-#include "instruments/Blinker.h"
 #include "instruments/InstrumentContext.h"
-#include "logs/SaveLogSetting.h"
 #include "polar/PolarContainer.h"
 #include "polar/PolarEvent.h"
-#include "shell/AppProperties.h"
-#include "shell/ShellServices.h"
 #include "ui/Assets.h"
-#include "ui/FontFactory.h"
-#include "ui/QuadBatcher.h"
 
-#include <QTemporaryDir>
+#include "InstrumentBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,28 +28,16 @@ namespace {
 // An instrument context without artwork: the plot builds its layers all the same.
 struct Rig {
     Rig() {
-        AppPaths::setStorageFolder(storage.path());
-        properties.setScreenScaleRatio(2);
-        polar.openPolarFromFile(AppPaths::appFile(PolarContainer::DEFAULT_POLAR), true);
-        if (polar.polarTableFromFile().getAbsoluteMax() <= 0) {
+        AppPaths::setStorageFolder(app.storage.path());
+        app.properties.setScreenScaleRatio(2);
+        app.polar.openPolarFromFile(AppPaths::appFile(PolarContainer::DEFAULT_POLAR), true);
+        if (app.polar.polarTableFromFile().getAbsoluteMax() <= 0) {
             std::fprintf(stderr, "no demo polar in the app folder\n");
             std::exit(1);
         }
     }
-    QTemporaryDir storage;
-    SaveLogSetting saveLog;
-    AppProperties properties{saveLog, QString()};
-    FontFactory fonts{properties};
-    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
-    Assets assets{properties, polar};
-    RenderTextureContainer textures;
-    Juggler juggler;
-    Blinker blinker;
-    ShellServices services;
-    InstrumentContext context{
-        assets,  fonts,   textures, properties,          UnitHandler::instance(),
-        juggler, blinker, services, [] { return false; }};
-    PolarInstrumentServices polarServices{&polar, &SpeedToUse::instance(), nullptr, nullptr};
+    bench::InstrumentBench app;
+    PolarInstrumentServices polarServices{&app.polar, &SpeedToUse::instance(), nullptr, nullptr};
 };
 
 Rig& rig() {
@@ -66,10 +47,10 @@ Rig& rig() {
 
 void BM_FileLoadRebuildsEveryLayerAndTheGhostComposite(benchmark::State& state) {
     Rig& r = rig();
-    auto plot = BaseInstrument::create<Polar>(r.context, Polar::TYPE, r.polarServices);
+    auto plot = BaseInstrument::create<Polar>(r.app.context, Polar::TYPE, r.polarServices);
     for (auto _ : state) {
         PolarEvent loaded(PolarEvent::POLAR_FILE_LOADED);
-        r.polar.dispatchEvent(loaded);
+        r.app.polar.dispatchEvent(loaded);
         benchmark::DoNotOptimize(plot->ghostBitmap().constBits());
     }
 }
@@ -81,10 +62,10 @@ void BM_DrawAllDotsOfAThousandCells(benchmark::State& state) {
     int cells = 0;
     for (int angle = 30; angle < 330 && cells < 1000; angle += 3)
         for (int step = 20; step < 70 && cells < 1000; step += 5, ++cells)
-            r.polar.dataContainer().addPolarData(PolarData(1, 12, step / 10.0, angle));
-    PolarLayerEnv env{r.polar, 2, false};
+            r.app.polar.dataContainer().addPolarData(PolarData(1, 12, step / 10.0, angle));
+    PolarLayerEnv env{r.app.polar, 2, false};
     auto layer = std::make_shared<PolarLayer>(
-        env, 12, r.polar.polarTableFromFile().getAbsoluteMax(), 0x00FF00);
+        env, 12, r.app.polar.polarTableFromFile().getAbsoluteMax(), 0x00FF00);
     for (auto _ : state) {
         layer->drawAllDots();
         benchmark::DoNotOptimize(layer->ghostLayer().dots().data());

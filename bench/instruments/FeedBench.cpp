@@ -12,26 +12,18 @@
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
 #include "derived/MinMaxHandler.h"
-#include "display/Juggler.h"
 #include "display/Quad.h"
 #include "display/TextField.h"
 #include "hub/LiveData.h"
 #include "hub/ParserNotifier.h"
 #include "instruments/BaseInstrument.h"
-#include "instruments/Blinker.h"
 #include "instruments/ForgatHandler.h"
 #include "instruments/InstrumentHandler.h"
 #include "instruments/Splitter.h"
-#include "logs/SaveLogSetting.h"
 #include "polar/PolarContainer.h"
-#include "shell/AppProperties.h"
-#include "shell/ShellServices.h"
-#include "ui/FontFactory.h"
-#include "ui/QuadBatcher.h"
 
 #include "HeapCount.h"
-
-#include <QTemporaryDir>
+#include "InstrumentBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,12 +99,13 @@ class BenchReadout final : public BaseInstrument {
 
 struct Rig {
     Rig() {
-        AppPaths::setStorageFolder(storage.path());
+        AppPaths::setStorageFolder(app.storage.path());
         Statuses::instance().resetForTests();
-        services.states = nullptr;
+        app.services.states = nullptr;
         clock.advance(1000);
         for (int i = 0; i < 24; ++i) {
-            auto r = BaseInstrument::create<BenchReadout>(context, "BenchReadout", SHOWN[i % 3]);
+            auto r =
+                BaseInstrument::create<BenchReadout>(app.context, "BenchReadout", SHOWN[i % 3]);
             readouts.push_back(r);
             feed.addInstrument(*r);
         }
@@ -134,19 +127,7 @@ struct Rig {
     }
 
     ScopedManualClock clock;
-    QTemporaryDir storage;
-    SaveLogSetting saveLog;
-    AppProperties properties{saveLog, QString()};
-    FontFactory fonts{properties};
-    PolarContainer polar{SpeedToUse::instance(), [] { return false; }};
-    Assets assets{properties, polar};
-    RenderTextureContainer textures;
-    Juggler juggler;
-    Blinker blinker;
-    ShellServices services;
-    InstrumentContext context{
-        assets,  fonts,   textures, properties,          UnitHandler::instance(),
-        juggler, blinker, services, [] { return false; }};
+    bench::InstrumentBench app;
     HubServices hubServices;
     ParserNotifier hub{hubServices, Statuses::instance()};
     LiveData live{hub};

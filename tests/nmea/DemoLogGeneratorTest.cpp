@@ -52,8 +52,8 @@ TEST(DemoLogGenerator, EveryLineIsAWellFramedSentence) {
                    (line.startsWith("$IIMWV") ? line.mid(line.indexOf(',', 7), 3) : QByteArray()));
     }
     for (const char* id :
-         {"MWV,R,", "MWV,T,", "VWR", "VWT", "VHW", "VLW", "DPT", "DBT", "HDG", "RMC", "GGA",
-          "VTG",    "ZDA",    "MTW", "MDA", "ROT", "RSA", "XTE", "RMB", "APB", "BWC", "VDM"})
+         {"MWV,R,", "MWV,T,", "VWR", "VWT", "VHW", "VLW", "DPT", "DBT", "HDG", "RMC", "GGA", "VTG",
+          "ZDA",    "MTW",    "MDA", "ROT", "RSA", "XTE", "RMB", "APB", "BWC", "VDM", "MWD"})
         EXPECT_TRUE(ids.contains(QByteArray(id))) << id;
 }
 

@@ -231,10 +231,10 @@ TEST_F(DataRoadReplay, DemoLog) {
     print("demo log", r);
     expectNothingMadeUp(r);
     const std::map<std::string, int> accepted{
-        {"APB", 646},  {"BWC", 646}, {"DBT", 647},  {"DPT", 3232}, {"GGA", 647},  {"HDG", 3232},
-        {"MDA", 323},  {"MTW", 323}, {"MWV", 6464}, {"RMB", 647},  {"RMC", 3232}, {"ROT", 3232},
-        {"RSA", 1616}, {"VDM", 897}, {"VHW", 3232}, {"VLW", 323},  {"VTG", 2011}, {"VWR", 1616},
-        {"VWT", 1616}, {"XTE", 647}, {"ZDA", 323},
+        {"APB", 646},  {"BWC", 646},  {"DBT", 324},  {"DPT", 3232}, {"GGA", 647}, {"HDG", 3232},
+        {"MDA", 323},  {"MTW", 323},  {"MWD", 1616}, {"MWV", 6464}, {"RMB", 647}, {"RMC", 3232},
+        {"ROT", 3232}, {"RSA", 1616}, {"VDM", 897},  {"VHW", 3232}, {"VLW", 323}, {"VTG", 718},
+        {"VWR", 1616}, {"VWT", 1616}, {"XTE", 647},  {"ZDA", 323},
     };
     EXPECT_EQ(r.accepted, accepted);
     EXPECT_EQ(r.framed, accepted);

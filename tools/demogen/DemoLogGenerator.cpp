@@ -80,6 +80,7 @@ struct State {
     double turnRate = 0;  // degrees per second, positive to starboard
     double rudder = 0;    // degrees, positive to starboard
     double twd = 0, tws = 0;
+    double gwd = 0, gws = 0;           // the wind over the ground (the current adds to it)
     double twa = 0, awa = 0, aws = 0;  // relative to the bow, 0..360
     double sog = 0, cog = 0;
     double depth = 0;  // below the transducer, metres
@@ -241,6 +242,9 @@ class Boat {
         const Vec apparent{windVel.x - water.x, windVel.y - water.y};
         s.aws = length(apparent);
         s.awa = wrap360(bearingOf(apparent) + 180.0 - s.heading);
+        const Vec air{windVel.x + CURRENT.x, windVel.y + CURRENT.y};
+        s.gws = length(air);
+        s.gwd = wrap360(bearingOf(air) + 180.0);
         const Vec ground{water.x + CURRENT.x, water.y + CURRENT.y};
         s.sog = length(ground);
         s.cog = bearingOf(ground);
@@ -459,6 +463,8 @@ class Writer {
     double noisy(double v, double sigma) { return v + rnd_.gauss(sigma); }
 
     // The six sentences every second, then five from a ten-second rotation.
+    // The ground wind takes every other second; VTG and DBT repeat what RMC
+    // and DPT send every second, so they give up the slots.
     void second(const State& s) {
         const double awa = wrap360(noisy(s.awa, 1.0));
         const double aws = std::max(0.0, noisy(s.aws, 0.2));
@@ -477,11 +483,11 @@ class Writer {
         line("IIDPT," + fmt("%.1f", s.depth) + "," + fmt("%.1f", TRANSDUCER_OFFSET) + ",100.0");
 
         static const char* const ROTATION[10][5] = {
-            {"ROT", "VWR", "GGA", "VTG", "RSA"}, {"ROT", "VWT", "DBT", "XTE", "RMB"},
-            {"ROT", "VWR", "APB", "BWC", "VTG"}, {"ROT", "VWT", "RSA", "VLW", "MTW"},
-            {"ROT", "VWR", "VTG", "AIS", "AIS"}, {"ROT", "VWT", "GGA", "ZDA", "RSA"},
-            {"ROT", "VWR", "DBT", "XTE", "RMB"}, {"ROT", "VWT", "APB", "BWC", "VTG"},
-            {"ROT", "VWR", "RSA", "MDA", "VTG"}, {"ROT", "VWT", "RSA", "AIS", "AIS"},
+            {"ROT", "VWR", "GGA", "MWD", "RSA"}, {"ROT", "VWT", "DBT", "XTE", "RMB"},
+            {"ROT", "VWR", "APB", "BWC", "MWD"}, {"ROT", "VWT", "RSA", "VLW", "MTW"},
+            {"ROT", "VWR", "MWD", "AIS", "AIS"}, {"ROT", "VWT", "GGA", "ZDA", "RSA"},
+            {"ROT", "VWR", "MWD", "XTE", "RMB"}, {"ROT", "VWT", "APB", "BWC", "VTG"},
+            {"ROT", "VWR", "RSA", "MDA", "MWD"}, {"ROT", "VWT", "RSA", "AIS", "AIS"},
         };
         queueAis(s);
         const auto& slots = ROTATION[s.t % 10];
@@ -544,6 +550,10 @@ class Writer {
         } else if (id == "VTG") {
             line("GPVTG," + fmt("%.1f", s.cog) + ",T," + fmt("%.1f", wrap360(s.cog - VARIATION)) +
                  ",M," + fmt("%.1f", s.sog) + ",N," + fmt("%.1f", s.sog * 1.852) + ",K,A");
+        } else if (id == "MWD") {
+            // The direction the wind blows from, true and magnetic.
+            line("IIMWD," + fmt("%.1f", s.gwd) + ",T," + fmt("%.1f", wrap360(s.gwd - VARIATION)) +
+                 ",M," + fmt("%.1f", s.gws) + ",N," + fmt("%.1f", s.gws * 0.514444) + ",M");
         } else if (id == "DBT") {
             const double m = s.depth;
             line("IIDBT," + fmt("%.1f", m * 3.2808399) + ",f," + fmt("%.1f", m) + ",M," +

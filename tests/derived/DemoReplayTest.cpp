@@ -156,5 +156,50 @@ TEST_F(DemoReplay, EverySentenceIsAcceptedAndTheValuesLookLikeASail) {
     EXPECT_GT(ranges["lat"].hi - ranges["lat"].lo, 0.01);
 }
 
+// The ground wind (MWD) is the simulated true wind plus the current: at about
+// 12 knots of wind over 0.45 of current it blows from within a few degrees and
+// half a knot of the true wind the calculators find from heading and MWV, in
+// the same magnetic reference.
+TEST_F(DemoReplay, GroundWindFollowsTheTrueWind) {
+    QFile file(AppPaths::appFile("configs/demo.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray log = file.readAll();
+
+    double heading = NAN, twa = NAN, tws = NAN;
+    std::vector<double> directionGaps, speedGaps;
+    recorder.onChanged = [&](const QString& key) {
+        const SailData& data = this->data();
+        if (key == "heading") {
+            heading = data.heading()->heading->getPureData();
+        } else if (key == "truewindc") {
+            twa = data.truewindc()->windAngle->getPureData();
+            tws = data.truewindc()->windSpeed->getPureData();
+        } else if (key == "mwd" && std::isfinite(heading) && std::isfinite(twa)) {
+            const double direction = data.mwd()->windDirection->getPureData();
+            const double speed = data.mwd()->windSpeed->getPureData();
+            ASSERT_TRUE(direction >= 0 && direction < 360) << direction;
+            directionGaps.push_back(
+                std::fabs(Unit::toInterval(direction - (heading + twa) + 180) - 180));
+            speedGaps.push_back(std::fabs(speed - tws));
+        }
+    };
+    NmeaPacketer::readPacket(std::string_view(log.constData(), log.size()),
+                             [&](std::string_view s) {
+                                 advance(91);
+                                 feed(s);
+                             });
+
+    // Every other second of a race of nearly an hour.
+    ASSERT_GT(directionGaps.size(), 1000u);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::cout << directionGaps.size() << " ground winds: median gap to the true wind "
+              << median(directionGaps) << " degrees, " << median(speedGaps) << " kn\n";
+    EXPECT_LT(median(directionGaps), 4.0);
+    EXPECT_LT(median(speedGaps), 0.8);
+}
+
 }  // namespace
 }  // namespace ulvar::test

@@ -183,6 +183,36 @@ void BM_RenderFrameFresh(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameFresh)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// A learned polar plot: 6000 dots of 4 x 4 pixels at a quarter scale and a
+// fifth of their alpha, as the polar instrument shows a long run's cloud, on a
+// 1024 x 768 stage drawn at 2048 x 1536 and redrawn whole (a page change or a
+// swipe). Pictures this small are made again on each draw rather than kept, so
+// that a plot's memory does not grow with its cloud.
+void BM_PlotOfSixThousandDotsRedrawn(benchmark::State& state) {
+    QImage dot(4, 4, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(QColor(255, 160, 0));
+    const TexturePtr texture = Texture::fromImage(dot, 4);
+    Stage stage(1024, 768, 0x0B1F33);
+    auto plot = std::make_shared<Sprite>();
+    plot->setScale(1.37f);
+    stage.addChild(plot);
+    for (int i = 0; i < 6000; ++i) {
+        auto img = std::make_shared<Image>(texture);
+        img->setPosition(static_cast<float>((i * 37) % 700) + 0.3f,
+                         static_cast<float>((i * 53) % 540) + 0.6f);
+        img->setAlpha(0.2f);
+        plot->addChild(img);
+    }
+    QImage target(2048, 1536, QImage::Format_ARGB32_Premultiplied);
+    StageRenderOptions options;
+    Renderer::renderStage(stage, target, options);
+    for (auto _ : state) {
+        frame(stage, target, options);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_PlotOfSixThousandDotsRedrawn)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -206,12 +206,17 @@ const DrawCache::Picture* RenderSupport::picture(DrawCache& cache, const DrawCac
     key.tx = matrix_.tx - static_cast<float>(area.x0);
     key.ty = matrix_.ty - static_cast<float>(area.y0);
     key.width = area.width(), key.height = area.height();
-    // A reference pass leaves the kept pictures as they are.
-    std::unique_ptr<DrawCache::Picture>& slot = reuseCaches_ ? cache.picture_ : scratch_;
+    // A reference pass leaves the kept pictures as they are. A tiny picture (a
+    // plotted dot) is cheaper to make again than to keep: a plot of thousands
+    // of dots would otherwise hold a picture for each of them for the whole run.
+    const bool keep = reuseCaches_ && static_cast<std::int64_t>(key.width) * key.height >
+                                          DrawCache::KEEP_MIN_PIXELS;
+    if (reuseCaches_ && !keep) cache.release();
+    std::unique_ptr<DrawCache::Picture>& slot = keep ? cache.picture_ : scratch_;
     if (!slot) slot = std::make_unique<DrawCache::Picture>();
     DrawCache::Picture& pic = *slot;
     pic.x = area.x0, pic.y = area.y0;
-    if (reuseCaches_ && pic.valid && pic.sameAs(key)) return &pic;
+    if (keep && pic.valid && pic.sameAs(key)) return &pic;
 
     QImage image = std::move(pic.image);
     if (image.width() != key.width || image.height() != key.height)

@@ -26,6 +26,10 @@ class Stage;
 // each clipped row), so a partial repaint would not match a full redraw.
 class DrawCache {
   public:
+    // Pictures of this many device pixels or fewer are made for each draw and
+    // not kept.
+    static constexpr std::int64_t KEEP_MIN_PIXELS = 256;
+
     DrawCache();
     ~DrawCache();
     DrawCache(const DrawCache&) = delete;
@@ -33,6 +37,7 @@ class DrawCache {
 
     // Frees the picture; it is made again when next drawn.
     void release();
+    bool holdsPicture() const { return picture_ != nullptr; }
 
     struct Picture;
 

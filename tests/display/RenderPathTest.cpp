@@ -177,3 +177,34 @@ TEST(RenderPath, WidePicturesKeepTheirPixels) {
     rt->clear(0xFF0000, 1);
     EXPECT_EQ(rt->image().pixel(255, 3), qRgb(255, 0, 0));
 }
+
+// A resampled picture is kept by its object only when it is larger than a few
+// hundred pixels: a plot of thousands of dots would otherwise hold a picture for
+// every dot for the whole run. The tiny one, made again on each draw, still
+// gives the pixels of a plain draw.
+TEST(RenderPath, OnlyPicturesLargerThanADotAreKept) {
+    const Matrix scaled{0.5f, 0, 0, 0.5f, 3.3f, 4.7f};
+    for (const int side : {8, 64}) {
+        QImage source(side, side, QImage::Format_ARGB32_Premultiplied);
+        source.fill(QColor(40, 200, 90));
+        QImage composed(48, 48, QImage::Format_ARGB32_Premultiplied);
+        composed.fill(Qt::black);
+        DrawCache cache;
+        for (int draw = 0; draw < 2; ++draw) {
+            QPainter p(&composed);
+            RenderSupport support(p, scaled, 1, RenderSupport::Mode::Composed);
+            const Rect whole{0, 0, static_cast<float>(side), static_cast<float>(side)};
+            support.drawImage(whole, source, whole, cache, {});
+        }
+        EXPECT_EQ(cache.holdsPicture(), side == 64) << side;
+        QImage plain(48, 48, QImage::Format_ARGB32_Premultiplied);
+        plain.fill(Qt::black);
+        {
+            QPainter p(&plain);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(toQt(scaled));
+            p.drawImage(QRectF(0, 0, side, side), source);
+        }
+        EXPECT_LE(differingPixels(composed, plain), COMPOSED_EDGE_PIXELS) << side;
+    }
+}

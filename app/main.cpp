@@ -31,6 +31,10 @@
 #include <QSslCertificate>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -407,6 +411,14 @@ int run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Frame-sized pictures come and go all day (render textures, scratch
+    // frames). Once the first of them is freed, glibc would raise its mmap
+    // threshold and carve the later ones from the heap, whose freed space it
+    // seldom gives back: the resident memory would creep up in frame-sized
+    // steps. A fixed threshold keeps them mapped and returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

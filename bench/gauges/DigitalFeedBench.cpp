@@ -11,13 +11,10 @@
 #include "core/RecordRegistry.h"
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
-#include "derived/MinMaxHandler.h"
 #include "gauges/Digital.h"
 #include "gauges/Gauges.h"
 #include "hub/LiveData.h"
-#include "hub/ParserNotifier.h"
 #include "instruments/InstrumentAtlas.h"
-#include "instruments/InstrumentHandler.h"
 #include "polar/PolarContainer.h"
 
 #include "HeapCount.h"
@@ -56,7 +53,7 @@ struct Rig {
             d->setId(QStringLiteral("stage6_%1").arg(i + 1));
             d->updateState(QString::number(PAGE6[i % 12]));
             readouts.push_back(d);
-            feed.addInstrument(*d);
+            road.feed.addInstrument(*d);
         }
         store("positionandspeed", {{"sog", 6.4}, {"cog", 212.3}});
         store("apparentwind", {{"windAngle", -35.2}, {"windSpeed", 14.6}, {"windDirection", 180}});
@@ -67,7 +64,6 @@ struct Rig {
         store("vmgwaypoint", {{"waypoint", 5.2}});
         vhw = store("vhw", {{"waterSpeed", 6.1}});
     }
-    ~Rig() { feed.removeAll(); }
 
     std::shared_ptr<BaseSailData> store(const QString& key,
                                         std::initializer_list<std::pair<const char*, double>> f) {
@@ -80,29 +76,22 @@ struct Rig {
             else
                 d->set(*record, raw);
         }
-        hub.updateListeners(key, record);
+        road.hub.updateListeners(key, record);
         return record;
     }
-    // What the hub does for one stored record, after stamping it.
-    void round() {
-        minMax.sailDataChanged(RecordKey::vhw);
-        feed.sailDataChanged(RecordKey::vhw);
-    }
+    // The read-outs go before the feed that holds them.
+    ~Rig() { road.feed.removeAll(); }
+    void round() { road.round(RecordKey::vhw); }
     void setSpeed(double knots) {
         unitOf(vhw->fieldDescriptor(QStringLiteral("waterSpeed"))->get(*vhw))->setValue(knots);
         // The aggregate keeps its own record: write the new value into it.
-        const BaseSailData& live = liveData.record(RecordKey::vhw);
+        const BaseSailData& live = road.live.record(RecordKey::vhw);
         unitOf(live.fieldDescriptor(QStringLiteral("waterSpeed"))->get(live))->setValue(knots);
     }
 
     ScopedManualClock clock;
     bench::InstrumentBench app{bench::InstrumentBench::Artwork::Shipped};
-    HubServices hubServices;
-    ParserNotifier hub{hubServices, Statuses::instance()};
-    LiveData liveData{hub};
-    MinMaxHandler minMax{liveData, UnitHandler::instance()};
-    Subscription minMaxPlace = liveData.listen(ParserNotifier::ListenerSlot::MinMaxHandler, minMax);
-    InstrumentHandler feed{hub, liveData, minMax};
+    bench::FeedStack road;
     std::vector<std::shared_ptr<BaseDigital>> readouts;
     std::shared_ptr<BaseSailData> vhw;
 };
@@ -114,9 +103,7 @@ void BM_DigitalFeedRoundSteady(benchmark::State& state) {
         if (!d->hasValue()) state.SkipWithError("a read-out shows no value");
     const long long before = bench::heapAllocations();
     for (auto _ : state) rig.round();
-    state.counters["allocs/round"] =
-        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
-                           static_cast<double>(state.iterations()));
+    bench::reportAllocations(state, before, "allocs/round");
 }
 BENCHMARK(BM_DigitalFeedRoundSteady)->Unit(benchmark::kMicrosecond);
 
@@ -133,9 +120,7 @@ void BM_DigitalFeedRoundChanging(benchmark::State& state) {
         rig.setSpeed(speed);
         rig.round();
     }
-    state.counters["allocs/round"] =
-        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
-                           static_cast<double>(state.iterations()));
+    bench::reportAllocations(state, before, "allocs/round");
 }
 BENCHMARK(BM_DigitalFeedRoundChanging)->Unit(benchmark::kMicrosecond);
 

@@ -11,14 +11,11 @@
 #include "core/SentenceRecords.h"
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
-#include "derived/MinMaxHandler.h"
 #include "display/Quad.h"
 #include "display/TextField.h"
 #include "hub/LiveData.h"
-#include "hub/ParserNotifier.h"
 #include "instruments/BaseInstrument.h"
 #include "instruments/ForgatHandler.h"
-#include "instruments/InstrumentHandler.h"
 #include "instruments/Splitter.h"
 #include "polar/PolarContainer.h"
 
@@ -107,33 +104,25 @@ struct Rig {
             auto r =
                 BaseInstrument::create<BenchReadout>(app.context, "BenchReadout", SHOWN[i % 3]);
             readouts.push_back(r);
-            feed.addInstrument(*r);
+            road.feed.addInstrument(*r);
         }
         vhw = std::make_shared<Vhw>();
         vhw->waterSpeed->setValue(6.4);
-        hub.updateListeners(RecordKey::vhw, vhw);
+        road.hub.updateListeners(RecordKey::vhw, vhw);
         auto mtw = std::make_shared<Mtw>();
         mtw->temperature->setValue(17.5);
-        hub.updateListeners(RecordKey::mtw, mtw);
+        road.hub.updateListeners(RecordKey::mtw, mtw);
         auto vwr = std::make_shared<Vwr>();
         vwr->windSpeed->setValue(12.2);
-        hub.updateListeners(RecordKey::vwr, vwr);
+        road.hub.updateListeners(RecordKey::vwr, vwr);
     }
-    ~Rig() { feed.removeAll(); }
-    // What the hub does for one stored record, after stamping it.
-    void round() {
-        minMax.sailDataChanged(RecordKey::vhw);
-        feed.sailDataChanged(RecordKey::vhw);
-    }
+    // The read-outs go before the feed that holds them.
+    ~Rig() { road.feed.removeAll(); }
+    void round() { road.round(RecordKey::vhw); }
 
     ScopedManualClock clock;
     bench::InstrumentBench app;
-    HubServices hubServices;
-    ParserNotifier hub{hubServices, Statuses::instance()};
-    LiveData live{hub};
-    MinMaxHandler minMax{live, UnitHandler::instance()};
-    Subscription minMaxPlace = live.listen(ParserNotifier::ListenerSlot::MinMaxHandler, minMax);
-    InstrumentHandler feed{hub, live, minMax};
+    bench::FeedStack road;
     std::vector<std::shared_ptr<BenchReadout>> readouts;
     std::shared_ptr<Vhw> vhw;
 };
@@ -143,9 +132,7 @@ void BM_FeedRoundSteady(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) rig.round();  // settled: texts and needles in place
     const long long before = bench::heapAllocations();
     for (auto _ : state) rig.round();
-    state.counters["allocs/round"] =
-        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
-                           static_cast<double>(state.iterations()));
+    bench::reportAllocations(state, before, "allocs/round");
 }
 BENCHMARK(BM_FeedRoundSteady)->Unit(benchmark::kMicrosecond);
 
@@ -162,9 +149,7 @@ void BM_FeedRoundChanging(benchmark::State& state) {
         rig.vhw->waterSpeed->setValue(speed);
         rig.round();
     }
-    state.counters["allocs/round"] =
-        benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
-                           static_cast<double>(state.iterations()));
+    bench::reportAllocations(state, before, "allocs/round");
 }
 BENCHMARK(BM_FeedRoundChanging)->Unit(benchmark::kMicrosecond);
 

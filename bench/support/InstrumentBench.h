@@ -7,10 +7,14 @@
 
 #include "core/Settings.h"
 #include "core/UnitHandler.h"
+#include "derived/MinMaxHandler.h"
 #include "display/Juggler.h"
+#include "hub/LiveData.h"
+#include "hub/ParserNotifier.h"
 #include "instruments/Blinker.h"
 #include "instruments/InstrumentAtlas.h"
 #include "instruments/InstrumentContext.h"
+#include "instruments/InstrumentHandler.h"
 #include "logs/SaveLogSetting.h"
 #include "polar/PolarContainer.h"
 #include "shell/AppProperties.h"
@@ -47,6 +51,24 @@ struct InstrumentBench {
     InstrumentContext context{
         assets,  fonts,   textures, properties,          UnitHandler::instance(),
         juggler, blinker, services, [] { return false; }};
+};
+
+// The road from a stored record to the read-outs: the hub, its live-data
+// view, the min/max tracker in its place and the instrument feed.
+// Its owner takes its instruments out of the feed before they go.
+struct FeedStack {
+    // What the hub does for one stored record, after stamping it.
+    void round(RecordKey key) {
+        minMax.sailDataChanged(key);
+        feed.sailDataChanged(key);
+    }
+
+    HubServices hubServices;
+    ParserNotifier hub{hubServices, Statuses::instance()};
+    LiveData live{hub};
+    MinMaxHandler minMax{live, UnitHandler::instance()};
+    Subscription minMaxPlace = live.listen(ParserNotifier::ListenerSlot::MinMaxHandler, minMax);
+    InstrumentHandler feed{hub, live, minMax};
 };
 
 }  // namespace ulvar::bench

@@ -2,6 +2,7 @@
 // manual clock, with an AIS store and a source connection the test moves by
 // hand, and a speech queue whose clips the test plays out.
 
+#include "AlarmSourceFakes.h"
 #include "AlarmTestSupport.h"
 #include "FakeAudio.h"
 
@@ -22,27 +23,6 @@ namespace {
 double degreesFor(double nm) {
     return nm / CoordinateSystemUtils::EARTH_RADIUS_NM * 180 / M_PI;
 }
-
-struct FakeCpa final : ICpaSource {
-    std::optional<double> minCpa() const override { return cpa; }
-    Subscription onMinCpaChanged(std::function<void()> changed) override {
-        listener = std::move(changed);
-        return Subscription([this] { listener = nullptr; });
-    }
-    // A recalculation of the store ends with this smallest CPA.
-    void report(std::optional<double> nm) {
-        cpa = nm;
-        if (listener) listener();
-    }
-    std::optional<double> cpa;
-    std::function<void()> listener;
-};
-
-struct FakeLink final : IConnectionState {
-    bool linkUp() const override { return up; }
-    bool demoRunning() const override { return demo; }
-    bool up = false, demo = false;
-};
 
 const QString SPECIALS = QStringLiteral(
     "<AisAlarm><uuid>ais</uuid><initAlertLimit>1</initAlertLimit>"

@@ -6,6 +6,7 @@
 
 #include "KitTestSupport.h"
 #include "alarms/AlarmHandler.h"
+#include "alarms/AlarmSourceFakes.h"
 #include "alarms/AlarmSpeech.h"
 #include "alarms/SpecialAlarms.h"
 #include "core/BaseSailData.h"
@@ -41,25 +42,6 @@ struct Speech final : IAlarmSpeech {
     }
     void playEffect(const QString&) override {}
     QStringList said;
-};
-
-struct NoCpa final : ICpaSource {
-    std::optional<double> minCpa() const override { return cpa; }
-    Subscription onMinCpaChanged(std::function<void()> changed) override {
-        listener = std::move(changed);
-        return Subscription([this] { listener = nullptr; });
-    }
-    void report(std::optional<double> nm) {
-        cpa = nm;
-        if (listener) listener();
-    }
-    std::optional<double> cpa;
-    std::function<void()> listener;
-};
-
-struct Link final : IConnectionState {
-    bool linkUp() const override { return false; }
-    bool demoRunning() const override { return false; }
 };
 
 // 320 x 480 at one pixel per point: the rows are 320 wide, the sliders 240
@@ -179,8 +161,8 @@ class AlarmsStageTest : public ::testing::Test, protected KitRig {
     ParserNotifier hub{services, Statuses::instance()};
     LiveData live{hub};
     Speech speech;
-    NoCpa cpa;
-    Link link;
+    FakeCpa cpa;
+    FakeLink link;
     std::unique_ptr<AlarmHandler> alarms;
     std::shared_ptr<AlarmsStage> page;
 };

@@ -6,12 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DULVAR_WERROR=ON >/dev/null
-cmake --build build/release -j"${JOBS:-4}" --target startup_bench
-bench=build/release/bench/startup/startup_bench
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source scripts/startup-bench.sh
 
 QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out/frames.cg" \
   "$bench" --benchmark_filter='^once/page3_frames' >"$out/report" 2>&1 || { cat "$out/report"; exit 1; }

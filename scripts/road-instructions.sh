@@ -7,12 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DULVAR_WERROR=ON >/dev/null
-cmake --build build/release -j"${JOBS:-4}" --target startup_bench
-bench=build/release/bench/startup/startup_bench
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source scripts/startup-bench.sh
 
 for case in parse_only:parseOnce parse_only_56_targets:parseOnce full_road:fullRoadOnce; do
   name=${case%%:*}
